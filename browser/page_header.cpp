@@ -1,0 +1,45 @@
+#include "browser/page_header.h"
+
+#include <string>
+
+#include "console/number_rule.h"
+
+namespace vak {
+
+int CentredColumn(size_t length) { return (80 - static_cast<int>(length)) / 2; }
+
+void DrawRoomNumber(Console& console, long room) {
+  console.PlaceCursor(1, 1);
+  console.WriteText("Room # " + FormatInteger(room));
+}
+
+void DrawTitle(Console& console, int colour, std::string_view title) {
+  console.SetTextColour(colour);
+  console.PlaceCursor(CentredColumn(title.size()), 1);
+  console.WriteText(title);
+}
+
+void DrawAuthor(Console& console, int colour, std::string_view author) {
+  console.SetTextColour(colour);
+  std::string text = "by " + std::string(author);
+  console.PlaceCursor(CentredColumn(text.size()), 2);
+  console.WriteText(text);
+}
+
+void DrawSeparator(Console& console) {
+  console.PlaceCursor(1, 3);
+  console.SetTextColour(9);
+  console.WriteText(kPageSeparator);
+  console.WriteLineEnd();
+  console.SetTextColour(7);
+}
+
+void DrawPageHeader(Console& console, long room, int titleColour, std::string_view title,
+                    int authorColour, std::string_view author) {
+  DrawRoomNumber(console, room);
+  DrawTitle(console, titleColour, title);
+  DrawAuthor(console, authorColour, author);
+  DrawSeparator(console);
+}
+
+}  // namespace vak

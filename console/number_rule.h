@@ -1,0 +1,24 @@
+// The one number rule of the program: how typed answers and data file
+// lines become 16-bit integers, and how integers are written as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vak {
+
+// Leading blanks, an optional sign, then decimal digits or "$" and hex
+// digits, and nothing after them. Values within 32 bits are taken and
+// wrapped to 16 bits; anything else fails.
+std::optional<int16_t> ParseInteger(std::string_view text);
+
+// The same rule without the leading blanks, as a data file reader applies
+// it to a word it has already cut out.
+std::optional<int16_t> ParseIntegerWord(std::string_view word);
+
+// Decimal text: "-" before negatives, no blanks, no leading zeros.
+std::string FormatInteger(long value);
+
+}  // namespace vak

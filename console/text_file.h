@@ -1,0 +1,51 @@
+// Reading the door's text files by the DOS rules: a line ends at CR (one LF
+// after it is skipped), a lone LF belongs to the line, Ctrl-Z ends the
+// file. Reads in blocks, so a file of any length costs one buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/files.h"
+
+namespace vak {
+
+// Lines are shown and compared up to this many characters.
+inline constexpr size_t kMaxTextLength = 255;
+
+class TextFileReader {
+ public:
+  // Opens the file; throws RunTimeError when it cannot be opened.
+  TextFileReader(const DoorDir& dir, std::string_view dosPath);
+  explicit TextFileReader(InputFile file);
+
+  // True at the end of the file or at a Ctrl-Z.
+  bool AtEnd();
+  // The next line whole, however long, without its end.
+  std::string ReadWholeLine();
+  // The next line cut at 255 characters; the rest of it is skipped.
+  std::string ReadFileLine();
+  // Skips blanks, control codes and line ends, then converts the word that
+  // follows; 0 at the end of the file; a word that is no number stops the
+  // program with code 106. The reader stands right after the word.
+  int16_t ReadFileInteger();
+  // Skips the rest of the current line.
+  void SkipLine();
+  void Close() { file_.Close(); }
+
+ private:
+  // The next byte without taking it, or -1 at the end (Ctrl-Z included).
+  int Peek();
+  std::string ReadLine(size_t limit);
+  void Take() { ++position_; }
+
+  InputFile file_;
+  char buffer_[4096];
+  size_t position_ = 0;
+  size_t filled_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace vak

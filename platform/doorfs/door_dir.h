@@ -1,0 +1,74 @@
+// The door directory: every file the program touches lives in it (or in
+// its PACK folder) and is named case-blind, since DOS nodes and Linux
+// programs spell the same file differently. Names given to these functions
+// are DOS paths relative to the door directory ("RM12.vak", "PACK\X.PAK").
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vak {
+
+class InputFile;
+
+class DoorDir {
+ public:
+  // Opens the directory; throws RunTimeError(3) when it cannot be opened.
+  explicit DoorDir(const std::string& path = ".");
+  ~DoorDir();
+  DoorDir(const DoorDir&) = delete;
+  DoorDir& operator=(const DoorDir&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+  // The spelling on disk of a DOS path, or nothing when some part is
+  // missing. Exact and upper/lower-case spellings are tried before the
+  // directory is listed.
+  std::optional<std::string> Resolve(std::string_view dosPath) const;
+  // Where a file written under a DOS path goes: its existing spelling, or,
+  // for a new file, its folders as spelled on disk and the name in
+  // capitals, the only spelling that DOS nodes under an emulator find.
+  std::string SpellingForWrite(std::string_view dosPath) const;
+
+  // True when the file exists and opens for reading.
+  bool FileExists(std::string_view dosPath) const;
+  // True when the file exists and carries no write permission at all, the
+  // DOS read-only attribute.
+  bool IsReadOnly(std::string_view dosPath) const;
+
+  // Guarded operations: a failure throws RunTimeError with the DOS code.
+  InputFile OpenForReading(std::string_view dosPath) const;
+  void Remove(std::string_view dosPath) const;
+  // Renames; refuses (code 5) when the target exists in any spelling.
+  void RenameNoReplace(std::string_view from, std::string_view to) const;
+
+  // Tested operations: return 0 or the DOS code of the failure.
+  int TryOpenForReading(std::string_view dosPath, InputFile& file) const;
+  int TryRemove(std::string_view dosPath) const;
+  int TryRenameNoReplace(std::string_view from, std::string_view to) const;
+  int TryMakeDirectory(std::string_view dosPath) const;
+  int TryRemoveDirectory(std::string_view dosPath) const;
+
+  // Calls back with the name of every entry of a folder ("" for the door
+  // directory itself), "." and ".." left out. Holds no list in memory.
+  void ForEachEntry(std::string_view dosDir,
+                    const std::function<void(std::string_view name)>& visit) const;
+  // Regular files of a folder whose names match a DOS wildcard pattern.
+  std::vector<std::string> ListMatching(std::string_view dosDir, std::string_view pattern) const;
+  bool IsDirectory(std::string_view dosPath) const;
+
+ private:
+  std::optional<std::string> ResolveIn(const std::string& folder, const std::string& name) const;
+  bool EntryExists(const std::string& relative) const;
+
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Joins a resolved folder ("" or "pack") and a name into a path for *at().
+std::string JoinPath(const std::string& folder, std::string_view name);
+
+}  // namespace vak

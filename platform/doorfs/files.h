@@ -1,0 +1,90 @@
+// Files that close themselves. InputFile reads; AtomicFile replaces a data
+// file so that a reader sees either the old or the new file whole, never a
+// half-written one; DirectFile is written in place (the work file only).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/doorfs/door_dir.h"
+
+namespace vak {
+
+class InputFile {
+ public:
+  InputFile() = default;
+  explicit InputFile(int fd) : fd_(fd) {}
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  ~InputFile();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to size bytes; 0 at the end. Throws RunTimeError on failure.
+  size_t Read(char* buffer, size_t size);
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+enum class Durability {
+  kBulk,    // one of many files of an operation that a journal protects
+  kSynced,  // a file that must survive a crash by itself (count file, node table)
+};
+
+class AtomicFile {
+ public:
+  // Starts the replacement of a file. Throws RunTimeError(5) when the
+  // existing file is read-only, as DOS refuses to create over it.
+  AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Writes the text and CR LF.
+  void WriteLine(std::string_view text);
+  // Puts the new file in place of the old; until then the old one stands.
+  void Commit();
+  const std::string& target() const { return target_; }
+
+ private:
+  void Flush();
+  void Abandon();
+
+  const DoorDir& dir_;
+  std::string target_;
+  std::string temporary_;
+  Durability durability_;
+  std::string buffer_;
+  int fd_ = -1;
+};
+
+// A file created anew and written as the text comes, so that a crash leaves
+// what was written so far.
+class DirectFile {
+ public:
+  DirectFile(const DoorDir& dir, std::string_view dosPath);
+  ~DirectFile();
+  DirectFile(const DirectFile&) = delete;
+  DirectFile& operator=(const DirectFile&) = delete;
+
+  void WriteLine(std::string_view text);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& target() const { return target_; }
+
+ private:
+  std::string target_;
+  int fd_ = -1;
+};
+
+// Replaces a whole file with the given bytes.
+void WriteWholeFile(const DoorDir& dir, std::string_view dosPath, std::string_view bytes,
+                    Durability durability);
+
+// Temporary files of the program are named "~VAK" + digits + ".TMP", a
+// name that no pattern the program deletes, moves or packs by matches.
+bool IsTemporaryName(std::string_view name);
+
+}  // namespace vak

@@ -1,0 +1,42 @@
+// The command interpreter of the door's drive, built in: the program's
+// "\COMMAND.COM /C ..." command lines are carried out here, DEL and MOVE
+// with DOS wildcards, PKZIP and PKUNZIP, "> nul". No shell is ever started,
+// so no typed text can become a command.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/doorfs/door_dir.h"
+
+namespace vak {
+
+// Where a command's output goes (the screen at the cursor); lines end CR LF.
+using CommandOutput = std::function<void(std::string_view)>;
+
+// Start codes as DOS gives them.
+inline constexpr int kStarted = 0;
+inline constexpr int kInterpreterNotFound = 2;
+inline constexpr size_t kMaxCommandTail = 126;
+
+// Runs a command line under the named interpreter and waits. Returns 0 when
+// the interpreter started, whatever the command did, or 2 when the name is
+// not that of the root directory's command interpreter.
+int RunCommandLine(const DoorDir& door, std::string_view interpreter,
+                   std::string_view commandLine, const CommandOutput& output);
+
+// True for "\COMMAND.COM", "/command.com " and the other spellings of the
+// root directory's command interpreter.
+bool IsRootInterpreter(std::string_view interpreter);
+
+// The words of a command line ("/C" taken off, "> target" split off).
+struct ParsedCommand {
+  std::string verb;                // upper case
+  std::vector<std::string> arguments;
+  bool discardOutput = false;      // "> nul"
+};
+ParsedCommand ParseCommandLine(std::string_view commandLine);
+
+}  // namespace vak

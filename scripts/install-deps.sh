@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages vakedit builds and tests with, only those
+# that are missing. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  libncurses-dev libzip-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  tmux strace zip unzip python3
+  clang libclang-rt-14-dev
+  valgrind
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+// vakedit: run with no arguments in the door's directory.
+#include <cstdio>
+#include <memory>
+
+#include "console/console.h"
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/terminal/terminal.h"
+#include "shell/program.h"
+
+int main() {
+  std::unique_ptr<vak::Terminal> terminal;
+  try {
+    terminal = vak::Terminal::Open();
+  } catch (const vak::TerminalError& error) {
+    std::fprintf(stderr, "vakedit: %s\n", error.what());
+    return 1;
+  }
+  vak::Console console(*terminal);
+  int status;
+  try {
+    vak::DoorDir door(".");
+    vak::Session session{console, door};
+    status = vak::RunProgram(session);
+  } catch (const vak::RunTimeError& error) {
+    console.WriteErrorReport(error.code());
+    status = error.code();
+  }
+  terminal->Restore(console.screen());
+  return status;
+}

@@ -1,0 +1,13 @@
+// The main menu: S sets up the node table, E opens the browser, I the room
+// packs, Q ends the program.
+#pragma once
+
+#include "console/session.h"
+
+namespace vak {
+
+void DrawMainMenu(Console& console);
+// Returns when the sysop leaves by Q (or Page Down).
+void MainMenu(Session& session);
+
+}  // namespace vak

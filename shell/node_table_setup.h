@@ -1,0 +1,10 @@
+// The node table set-up behind the main menu's S.
+#pragma once
+
+#include "console/session.h"
+
+namespace vak {
+
+void SetUpNodeTable(Session& session);
+
+}  // namespace vak

@@ -1,0 +1,49 @@
+// Room files: "RM" + number + ".vak", four header lines (title colour,
+// title, author colour, author), then the body with its options, each as
+// the marker line "`O", the label and the link.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/files.h"
+
+namespace vak {
+
+using RoomNumber = int16_t;
+
+inline constexpr std::string_view kOptionMarker = "`O";
+
+// "RM" + decimal number + ".vak".
+std::string RoomFileName(long room);
+
+// The code of the first character, 1-255; 255 for an empty text or one
+// that starts with the character 0.
+int FirstCharCode(std::string_view text);
+
+// The colour value of a colour line, 0-255 (above 15: blinking).
+int ColourFromLine(std::string_view line);
+
+// A room file as its lines, each kept whole however long, and every line
+// of the file however many, so that a rewrite loses nothing.
+using RoomLines = std::vector<std::string>;
+
+// Reads every line (at least one: an empty file is one empty line).
+// Throws RunTimeError when the file is missing or cannot be read.
+RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName);
+
+// The bytes WriteRoomLines writes: every line followed by CR LF.
+std::string RoomFileBytes(const RoomLines& lines);
+
+// Replaces the room file with the lines, each followed by CR LF.
+void WriteRoomLines(const DoorDir& door, std::string_view fileName, const RoomLines& lines,
+                    Durability durability = Durability::kSynced);
+
+// The line numbers (0-based indexes into RoomLines) of every line that is
+// exactly the option marker, in file order.
+std::vector<size_t> OptionMarkerLines(const RoomLines& lines);
+
+}  // namespace vak

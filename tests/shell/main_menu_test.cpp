@@ -1,0 +1,84 @@
+// The main menu as the sysop sees it and its keys.
+#include "shell/main_menu.h"
+
+#include "shell/program.h"
+#include "tests/support/console_fixture.h"
+
+namespace vak::test {
+namespace {
+
+class MainMenuTest : public ConsoleTest {};
+
+TEST_F(MainMenuTest, DrawsBannerItemsAndLinesInTheirColours) {
+  io.Type("q");
+  EXPECT_EQ(RunProgram(session), 0);
+  std::string line56(56, '\xC4'), line55(55, '\xC4');
+  EXPECT_EQ(Row(5), "    Varek Anlo Kimmer");
+  EXPECT_EQ(Row(6), "    " + line56);
+  EXPECT_EQ(Row(8), "         Set NODES.VAK");
+  EXPECT_EQ(Row(12), "         Edit Rooms");
+  EXPECT_EQ(Row(14), "         Import - Export Room Sets");
+  EXPECT_EQ(Row(16), "         Quit");
+  EXPECT_EQ(Row(18), "    " + line55);
+  for (int column : {5, 11, 16}) EXPECT_EQ(ColourAt(column, 5), 15) << column;
+  for (int column : {6, 12, 17}) EXPECT_EQ(ColourAt(column, 5), 9) << column;
+  for (int row : {8, 12, 14, 16}) {
+    EXPECT_EQ(ColourAt(10, row), 15) << row;
+    EXPECT_EQ(ColourAt(11, row), 9) << row;
+  }
+  EXPECT_EQ(ColourAt(5, 18), 9);
+  EXPECT_EQ(screen().CursorColumn(), 60);
+  EXPECT_EQ(screen().CursorRow(), 18);
+  EXPECT_EQ(console.CurrentColour() & 0x0F, 9);
+}
+
+TEST_F(MainMenuTest, LeavingKeys) {
+  for (std::string keys : {std::string("Q"), std::string("q"), Ext(kPageDown)}) {
+    ScriptedIo script(keys);
+    Console menuConsole(script);
+    Session menuSession{menuConsole, door.dir()};
+    EXPECT_EQ(RunProgram(menuSession), 0);
+    EXPECT_EQ(script.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(MainMenuTest, OtherKeysAreIgnoredWithoutRedrawing) {
+  int redraws = 0;
+  uint64_t lastRevision = 0;
+  io.onWait = [&](const Screen& s) {
+    if (lastRevision != 0 && s.Revision() != lastRevision) ++redraws;
+    lastRevision = s.Revision();
+  };
+  io.Type(std::string("x7\r\x1b") + Ext(kUpArrow) + "q");
+  EXPECT_EQ(RunProgram(session), 0);
+  EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(MainMenuTest, EndOfInputEndsWithBreakStatus) { EXPECT_EQ(RunProgram(session), 255); }
+
+TEST_F(MainMenuTest, CtrlCWritesCaretCAndEnds) {
+  io.Type("\x03");
+  EXPECT_EQ(RunProgram(session), 255);
+  EXPECT_EQ(Row(18).substr(59), "^C");
+}
+
+TEST_F(MainMenuTest, StartUpMovesStrayPacksIntoPackFolder) {
+  door.Write("SPRING.PAK", "zip");
+  door.Write("old.pak", "zip");
+  door.Write("RM1.VAK", "room");
+  io.Type("q");
+  EXPECT_EQ(RunProgram(session), 0);
+  EXPECT_EQ(door.Names("PACK"), (std::vector<std::string>{"OLD.PAK", "SPRING.PAK"}));
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"PACK", "RM1.VAK"}));
+}
+
+TEST_F(MainMenuTest, StartUpWithPackFolderPresentSaysNothing) {
+  door.Write("pack/keep.pak", "zip");
+  io.Type("q");
+  EXPECT_EQ(RunProgram(session), 0);
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"pack"}));
+  EXPECT_EQ(Row(1), "");
+}
+
+}  // namespace
+}  // namespace vak::test
