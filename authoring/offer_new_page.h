@@ -1,0 +1,13 @@
+// Writing a new page behind an option that leads nowhere yet: the offer,
+// the claim in the node table, then the page entry and its commit.
+#pragma once
+
+#include "browser/browser_state.h"
+#include "console/session.h"
+
+namespace vak {
+
+// option: the number of the chosen option on screen, from 1.
+void OfferNewPage(Session& session, BrowserState& state, int option);
+
+}  // namespace vak

@@ -1,0 +1,8 @@
+// Placeholder until it lands: changes nothing.
+#include "maintenance/delete_room.h"
+
+namespace vak {
+
+void DeleteRoom(Session&, BrowserState&) {}
+
+}  // namespace vak

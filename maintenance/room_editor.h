@@ -1,0 +1,11 @@
+// The room editor behind the browser's E: changes one field of the room on screen.
+#pragma once
+
+#include "browser/browser_state.h"
+#include "console/session.h"
+
+namespace vak {
+
+void EditRoom(Session& session, BrowserState& state);
+
+}  // namespace vak
