@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libncurses-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux strace zip unzip python3
+  tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev
   valgrind
 )
