@@ -51,6 +51,12 @@ void Console::WriteText(std::string_view text) {
   io_.ScreenChanged(screen_);
 }
 
+void Console::WriteGlyphs(std::string_view text) {
+  NoticeBreakAtOutput();
+  screen_.WriteGlyphs(text);
+  io_.ScreenChanged(screen_);
+}
+
 void Console::WriteLineEnd() { WriteText("\r\n"); }
 
 void Console::WriteErrorReport(int code) {

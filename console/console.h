@@ -50,6 +50,10 @@ class Console {
   uint8_t CurrentColour() const { return screen_.CurrentColour(); }
   void WriteText(std::string_view text);
   void WriteLineEnd();
+  // Writes text that callers wrote (room files): every byte shows as its
+  // glyph, so no byte in a room can beep, move the cursor or reach the
+  // terminal as a control code.
+  void WriteGlyphs(std::string_view text);
 
   // One key byte: a character, or 0 for an extended key, whose scan code
   // the next read of either kind returns at once.

@@ -51,6 +51,11 @@ int Screen::WriteText(std::string_view text) {
   return beeps;
 }
 
+void Screen::WriteGlyphs(std::string_view text) {
+  for (char c : text) PutGlyph(static_cast<uint8_t>(c));
+  ++revision_;
+}
+
 std::string Screen::RowText(int row) const {
   std::string text(kColumns, ' ');
   for (int column = 1; column <= kColumns; ++column)

@@ -38,6 +38,9 @@ class Screen {
   // Writes at the cursor by the DOS console rules for 7, 8, 10 and 13;
   // every other byte is a glyph. Returns the number of beeps (code 7) seen.
   int WriteText(std::string_view text);
+  // Writes every byte as its glyph, 7, 8 and 10 included, moving right and
+  // wrapping as WriteText does: for text from files callers wrote.
+  void WriteGlyphs(std::string_view text);
 
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
