@@ -1,0 +1,45 @@
+// The exclusive lock file: flock on a file that is never replaced, so the
+// lock stays on the one file that every copy of the program opens.
+#include "platform/doorfs/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/doorfs/dos_error.h"
+
+namespace vak {
+
+namespace {
+
+int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
+  std::string name = dir.SpellingForWrite(dosPath);
+  int fd = ::openat(dir.fd(), name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A lock file that someone made read-only still serves: flock needs no
+  // write access.
+  if (fd < 0 && errno == EACCES) fd = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  return fd;
+}
+
+}  // namespace
+
+ExclusiveFileLock::ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath)
+    : fd_(OpenLockFile(dir, dosPath)) {
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    int err = errno;
+    ::close(fd_);
+    ThrowDosError(err, IoKind::kOpen);
+  }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  // Closing the file gives the lock up.
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace vak

@@ -1,0 +1,143 @@
+// Reading and rewriting the node table, its open retried while a node
+// replaces the file, its rewrites serialised between copies of this
+// program by a lock file.
+#include "store/node_table.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "console/number_rule.h"
+#include "console/text_file.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/file_lock.h"
+#include "platform/doorfs/files.h"
+
+namespace vak {
+
+namespace {
+
+// About two seconds in all: long enough for a node to finish replacing
+// the table, short enough that a missing table is reported soon.
+constexpr int kOpenAttempts = 40;
+constexpr auto kOpenPause = std::chrono::milliseconds(50);
+
+InputFile OpenWithRetry(const DoorDir& door) {
+  InputFile file;
+  int code = 0;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    code = door.TryOpenForReading(kNodeTableFileName, file);
+    if (code == 0) return file;
+    std::this_thread::sleep_for(kOpenPause);
+  }
+  throw RunTimeError(code);
+}
+
+NodeTable ParseNodeTable(TextFileReader& reader) {
+  NodeTable table;
+  while (!reader.AtEnd()) {
+    std::string roomLine = reader.ReadWholeLine();
+    if (roomLine == kNodeTableEnd) break;
+    // A room line that ends the file has an empty option line, which
+    // reads as 0 like any line that is no number.
+    std::string optionLine = reader.AtEnd() ? std::string() : reader.ReadWholeLine();
+    table.entries.push_back({std::move(roomLine), std::move(optionLine)});
+  }
+  return table;
+}
+
+// Replaces the node's entry and writes the table back, under the lock.
+void RewriteEntry(const DoorDir& door, int16_t node, const NodeEntry& entry) {
+  ExclusiveFileLock lock(door, kNodeLockFileName);
+  NodeTable table = ReadNodeTable(door);
+  if (node >= 0 && static_cast<size_t>(node) < table.entries.size()) table.entries[node] = entry;
+  WriteNodeTable(door, table);
+}
+
+}  // namespace
+
+int16_t NodeLineNumber(std::string_view line) {
+  return ParseInteger(line).value_or(0);
+}
+
+NodeEntry FreeNodeEntry() {
+  return {"0", "0"};
+}
+
+NodeEntry ClaimedNodeEntry(RoomNumber room, int16_t option) {
+  return {FormatInteger(room), FormatInteger(option)};
+}
+
+bool EntryHolds(const NodeEntry& entry, RoomNumber room, int16_t option) {
+  return NodeLineNumber(entry.roomLine) == room && NodeLineNumber(entry.optionLine) == option;
+}
+
+NodeTable ReadNodeTable(const DoorDir& door) {
+  TextFileReader reader(OpenWithRetry(door));
+  return ParseNodeTable(reader);
+}
+
+std::string NodeTableBytes(const NodeTable& table) {
+  std::string bytes;
+  for (const NodeEntry& entry : table.entries) {
+    bytes += entry.roomLine;
+    bytes += "\r\n";
+    bytes += entry.optionLine;
+    bytes += "\r\n";
+  }
+  bytes += kNodeTableEnd;
+  bytes += "\r\n";
+  return bytes;
+}
+
+void WriteNodeTable(const DoorDir& door, const NodeTable& table) {
+  WriteWholeFile(door, kNodeTableFileName, NodeTableBytes(table), Durability::kSynced);
+}
+
+bool IsOptionInProgress(const DoorDir& door, RoomNumber room, int16_t option) {
+  for (const NodeEntry& entry : ReadNodeTable(door).entries)
+    if (EntryHolds(entry, room, option)) return true;
+  return false;
+}
+
+NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int16_t option) {
+  ExclusiveFileLock lock(door, kNodeLockFileName);
+  NodeTable table = ReadNodeTable(door);
+  NodeClaim claim;
+  for (const NodeEntry& entry : table.entries)
+    if (EntryHolds(entry, room, option)) claim.inProgress = true;
+  claim.hasEntry = node >= 0 && static_cast<size_t>(node) < table.entries.size();
+  if (claim.inProgress) return claim;
+  if (claim.hasEntry) table.entries[node] = ClaimedNodeEntry(room, option);
+  WriteNodeTable(door, table);
+  return claim;
+}
+
+void ReleaseNodeEntry(const DoorDir& door, int16_t node) {
+  RewriteEntry(door, node, FreeNodeEntry());
+}
+
+void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {
+  NodeTable table;
+  for (int16_t i = 0; i < nodeCount; ++i) table.entries.push_back(FreeNodeEntry());
+  ExclusiveFileLock lock(door, kNodeLockFileName);
+  WriteNodeTable(door, table);
+}
+
+bool AnotherNodeIsWriting(const DoorDir& door) {
+  InputFile file;
+  if (door.TryOpenForReading(kNodeTableFileName, file) != 0) return false;
+  try {
+    TextFileReader reader(std::move(file));
+    NodeTable table = ParseNodeTable(reader);
+    for (size_t node = 1; node < table.entries.size(); ++node) {
+      const NodeEntry& entry = table.entries[node];
+      if (NodeLineNumber(entry.roomLine) != 0 && NodeLineNumber(entry.optionLine) != 0) return true;
+    }
+  } catch (const RunTimeError&) {
+    // A table that cannot be read says nothing about the other nodes.
+  }
+  return false;
+}
+
+}  // namespace vak
