@@ -41,7 +41,9 @@ class KeyDecoder {
   // gap between two reads; it is also how long Esc alone takes to arrive.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
 
-  void Feed(std::string_view bytes, Clock::time_point now);
+  // Takes bytes read at `now` and appends the keys they complete. A partial
+  // sequence that had timed out before them is resolved first.
+  void Feed(std::string_view bytes, Clock::time_point now, std::deque<Key>& keys);
 
   // Appends the keys the bytes fed so far complete. A partial sequence whose
   // last byte came at least kEscapeDelay before `now` is resolved.
