@@ -27,12 +27,15 @@ int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
 
 }  // namespace
 
-ExclusiveFileLock::ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath)
+ExclusiveFileLock::ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait)
     : fd_(OpenLockFile(dir, dosPath)) {
-  while (::flock(fd_, LOCK_EX) != 0) {
+  int operation = wait == LockWait::kGiveUp ? LOCK_EX | LOCK_NB : LOCK_EX;
+  while (::flock(fd_, operation) != 0) {
     if (errno == EINTR) continue;
     int err = errno;
     ::close(fd_);
+    fd_ = -1;
+    if (err == EWOULDBLOCK) return;
     ThrowDosError(err, IoKind::kOpen);
   }
 }

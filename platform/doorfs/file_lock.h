@@ -10,14 +10,22 @@
 
 namespace vak {
 
+// Whether to wait for another holder to give the lock up (a rewrite lasts
+// moments) or to give up at once (a holder that may keep it for minutes).
+enum class LockWait { kWait, kGiveUp };
+
 class ExclusiveFileLock {
  public:
-  // Creates the lock file when it is missing and waits for the lock.
-  // Throws RunTimeError when the lock file can be neither opened nor made.
-  ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath);
+  // Creates the lock file when it is missing and waits for the lock, or
+  // with kGiveUp takes it only when it is free at once. Throws RunTimeError
+  // when the lock file can be neither opened nor made.
+  ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait = LockWait::kWait);
   ~ExclusiveFileLock();
   ExclusiveFileLock(const ExclusiveFileLock&) = delete;
   ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+  // False only when kGiveUp found the lock held by another.
+  bool IsHeld() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
