@@ -1,3 +1,5 @@
+// The page header, drawn the same way for a room file and a typed page.
+// Titles and authors are callers' text, so they go out as glyphs only.
 #include "browser/page_header.h"
 
 #include <string>
@@ -6,7 +8,9 @@
 
 namespace vak {
 
-int CentredColumn(size_t length) { return (80 - static_cast<int>(length)) / 2; }
+int CentredColumn(size_t length) {
+  return (80 - static_cast<int>(length)) / 2;
+}
 
 void DrawRoomNumber(Console& console, long room) {
   console.PlaceCursor(1, 1);
@@ -16,14 +20,14 @@ void DrawRoomNumber(Console& console, long room) {
 void DrawTitle(Console& console, int colour, std::string_view title) {
   console.SetTextColour(colour);
   console.PlaceCursor(CentredColumn(title.size()), 1);
-  console.WriteText(title);
+  console.WriteGlyphs(title);
 }
 
 void DrawAuthor(Console& console, int colour, std::string_view author) {
   console.SetTextColour(colour);
   std::string text = "by " + std::string(author);
   console.PlaceCursor(CentredColumn(text.size()), 2);
-  console.WriteText(text);
+  console.WriteGlyphs(text);
 }
 
 void DrawSeparator(Console& console) {

@@ -1,0 +1,26 @@
+#include "browser/command_prompt.h"
+
+#include "browser/hot_keys.h"
+
+namespace vak {
+
+namespace {
+constexpr uint8_t kEnter = 13;
+}
+
+std::string ReadCommandText(Console& console) {
+  console.WriteText(kCommandPrompt);
+  // One blank cell between the prompt and what is typed.
+  console.WriteText(std::string_view("\0", 1));
+  std::string command;
+  for (;;) {
+    Keystroke key = ReadBrowserKeystroke(console);
+    if (key.kind == KeyKind::Normal && key.code == kEnter) return command;
+    char typed = static_cast<char>(key.code);
+    // Echoed by the console's own rules: a backspace steps back a column.
+    console.WriteText(std::string_view(&typed, 1));
+    if (command.size() < kMaxCommandText) command += typed;
+  }
+}
+
+}  // namespace vak

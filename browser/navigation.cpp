@@ -1,0 +1,48 @@
+#include "browser/navigation.h"
+
+#include "authoring/offer_new_page.h"
+#include "browser/count_refresh.h"
+#include "console/number_rule.h"
+
+namespace vak {
+
+void FollowOption(Session& session, BrowserState& state, std::string_view command) {
+  int number = ParseInteger(command).value_or(0);
+  if (number < 1 || static_cast<size_t>(number) > state.shownOptions.size()) return;
+  const ShownOption& option = state.shownOptions[number - 1];
+  if (option.broken) return;
+  if (option.link == 0) {
+    OfferNewPage(session, state, number);
+    return;
+  }
+  state.currentRoom = option.link;
+}
+
+namespace {
+
+int16_t AskJumpTarget(Console& console) {
+  console.WriteText(" ");
+  console.WriteLineEnd();
+  console.WriteText("****[JUMP]****");
+  console.WriteLineEnd();
+  console.WriteText(" Enter Page Number to Jump to :  ");
+  return console.ReadNumberLine();
+}
+
+}  // namespace
+
+void JumpToRoom(Session& session, BrowserState& state) {
+  for (;;) {
+    int16_t room = AskJumpTarget(session.console);
+    if (room > state.roomCount) RefreshRoomCount(session.door, state);
+    if (room < 0 || room > state.roomCount) continue;
+    if (room != 0) state.currentRoom = room;
+    return;
+  }
+}
+
+void GoBack(BrowserState& state) {
+  state.currentRoom = state.history.Pop();
+}
+
+}  // namespace vak

@@ -1,0 +1,23 @@
+// Which room the display shows: a number out of range becomes room 1, a
+// room whose file is gone gives way to the room before it in the history,
+// and the room shown is recorded there.
+#pragma once
+
+#include <optional>
+
+#include "browser/browser_state.h"
+#include "console/text_file.h"
+#include "platform/doorfs/door_dir.h"
+
+namespace vak {
+
+// Settles the current room, pushes it onto the history when it differs
+// from the top, and returns its file opened for reading. Without any room
+// file to show it returns nothing and leaves the history empty.
+std::optional<TextFileReader> OpenRoomToShow(const DoorDir& door, BrowserState& state);
+
+// The room number of a room file's name ("RM12.VAK" in any case), or 0
+// for any other name.
+RoomNumber RoomOfFileName(std::string_view name);
+
+}  // namespace vak
