@@ -58,53 +58,41 @@ ReverseTable BuildReverseTable() {
   return table;
 }
 
-// Look-alikes outside UTF-8. Double and mixed lines fall back to the single
-// lines of the terminal's line-drawing set, which has no double ones.
-struct NarrowRow {
-  uint8_t glyph;
+// Look-alikes outside UTF-8, by groups of glyphs that look alike. Double and
+// mixed lines fall back to the single lines of the terminal's line-drawing
+// set, which has no double ones.
+struct NarrowGroup {
+  std::string_view glyphs;
   NarrowGlyph look;
 };
-constexpr NarrowRow kNarrow[] = {
-    {0x07, {'~', 'o'}},  // bullet
-    {0x10, {'+', '>'}},  // right-pointing triangle: ACS right arrow
-    {0x11, {',', '<'}},  // left-pointing triangle
-    {0x18, {'-', '^'}},  // arrows
-    {0x19, {'.', 'v'}}, {0x1A, {'+', '>'}}, {0x1B, {',', '<'}},
-    {0x1E, {'-', '^'}},                                          // up-pointing triangle
-    {0x1F, {'.', 'v'}},                                          // down-pointing triangle
-    {0x7F, {0, '^'}},                                            // house
-    {0x9C, {'}', 'L'}},                                          // pound sign
-    {0xB0, {'a', '#'}},                                          // shades: ACS checker board
-    {0xB1, {'a', '#'}}, {0xB2, {'a', '#'}}, {0xB3, {'x', '|'}},  // vertical lines
-    {0xBA, {'x', '|'}}, {0xC4, {'q', '-'}},                      // horizontal lines
-    {0xCD, {'q', '='}}, {0xDA, {'l', '+'}},                      // upper left corners
-    {0xC9, {'l', '+'}}, {0xD5, {'l', '+'}}, {0xD6, {'l', '+'}},
-    {0xBF, {'k', '+'}},  // upper right corners
-    {0xBB, {'k', '+'}}, {0xB8, {'k', '+'}}, {0xB7, {'k', '+'}},
-    {0xC0, {'m', '+'}},  // lower left corners
-    {0xC8, {'m', '+'}}, {0xD4, {'m', '+'}}, {0xD3, {'m', '+'}},
-    {0xD9, {'j', '+'}},  // lower right corners
-    {0xBC, {'j', '+'}}, {0xBE, {'j', '+'}}, {0xBD, {'j', '+'}},
-    {0xC3, {'t', '+'}},  // tees pointing right
-    {0xCC, {'t', '+'}}, {0xC6, {'t', '+'}}, {0xC7, {'t', '+'}},
-    {0xB4, {'u', '+'}},  // tees pointing left
-    {0xB9, {'u', '+'}}, {0xB5, {'u', '+'}}, {0xB6, {'u', '+'}},
-    {0xC2, {'w', '+'}},  // tees pointing down
-    {0xCB, {'w', '+'}}, {0xD1, {'w', '+'}}, {0xD2, {'w', '+'}},
-    {0xC1, {'v', '+'}},  // tees pointing up
-    {0xCA, {'v', '+'}}, {0xCF, {'v', '+'}}, {0xD0, {'v', '+'}},
-    {0xC5, {'n', '+'}},  // crossings
-    {0xCE, {'n', '+'}}, {0xD8, {'n', '+'}}, {0xD7, {'n', '+'}},
-    {0xDB, {'0', '#'}},  // blocks: ACS solid block
-    {0xDC, {'0', '#'}}, {0xDD, {'0', '#'}}, {0xDE, {'0', '#'}},
-    {0xDF, {'0', '#'}}, {0xFE, {'0', '#'}}, {0xE3, {'{', 'n'}},  // pi
-    {0xF1, {'g', '+'}},                                          // plus-minus
-    {0xF2, {'z', '>'}},                                          // greater-or-equal
-    {0xF3, {'y', '<'}},                                          // less-or-equal
-    {0xF8, {'f', 'o'}},                                          // degree
-    {0xF9, {'~', '.'}},                                          // bullet operator
-    {0xFA, {'~', '.'}},                                          // middle dot
-    {0xFF, {0, ' '}},                                            // no-break space
+constexpr NarrowGroup kNarrow[] = {
+    {"\xB3\xBA", {'x', '|'}},                  // vertical lines │ ║
+    {"\xC4", {'q', '-'}},                      // horizontal line ─
+    {"\xCD", {'q', '='}},                      // double horizontal line ═
+    {"\xDA\xC9\xD5\xD6", {'l', '+'}},          // upper left corners ┌ ╔ ╒ ╓
+    {"\xBF\xBB\xB8\xB7", {'k', '+'}},          // upper right corners ┐ ╗ ╕ ╖
+    {"\xC0\xC8\xD4\xD3", {'m', '+'}},          // lower left corners └ ╚ ╘ ╙
+    {"\xD9\xBC\xBE\xBD", {'j', '+'}},          // lower right corners ┘ ╝ ╛ ╜
+    {"\xC3\xCC\xC6\xC7", {'t', '+'}},          // tees pointing right ├ ╠ ╞ ╟
+    {"\xB4\xB9\xB5\xB6", {'u', '+'}},          // tees pointing left ┤ ╣ ╡ ╢
+    {"\xC2\xCB\xD1\xD2", {'w', '+'}},          // tees pointing down ┬ ╦ ╤ ╥
+    {"\xC1\xCA\xCF\xD0", {'v', '+'}},          // tees pointing up ┴ ╩ ╧ ╨
+    {"\xC5\xCE\xD8\xD7", {'n', '+'}},          // crossings ┼ ╬ ╪ ╫
+    {"\xB0\xB1\xB2", {'a', '#'}},              // shades ░ ▒ ▓: checker board
+    {"\xDB\xDC\xDD\xDE\xDF\xFE", {'0', '#'}},  // blocks █ ▄ ▌ ▐ ▀ ■: solid block
+    {"\x10\x1A", {'+', '>'}},                  // pointing right ► →
+    {"\x11\x1B", {',', '<'}},                  // pointing left ◄ ←
+    {"\x1E\x18", {'-', '^'}},                  // pointing up ▲ ↑
+    {"\x1F\x19", {'.', 'v'}},                  // pointing down ▼ ↓
+    {"\x07\xF9\xFA", {'~', '.'}},              // bullets • ∙ ·
+    {"\xF8", {'f', 'o'}},                      // degree °
+    {"\xF1", {'g', '+'}},                      // plus-minus ±
+    {"\xF2", {'z', '>'}},                      // greater-or-equal ≥
+    {"\xF3", {'y', '<'}},                      // less-or-equal ≤
+    {"\xE3", {'{', 'n'}},                      // pi π
+    {"\x9C", {'}', 'L'}},                      // pound sign £
+    {"\x7F", {0, '^'}},                        // house ⌂
+    {"\xFF", {0, ' '}},                        // no-break space
 };
 
 }  // namespace
@@ -123,8 +111,8 @@ std::optional<uint8_t> GlyphOfTypedCharacter(char32_t character) {
 NarrowGlyph NarrowGlyphOf(uint8_t glyph) {
   if (glyph == 0x00) return {0, ' '};
   if (glyph >= 0x20 && glyph < 0x7F) return {0, static_cast<char>(glyph)};
-  for (const NarrowRow& row : kNarrow) {
-    if (row.glyph == glyph) return row.look;
+  for (const NarrowGroup& group : kNarrow) {
+    if (group.glyphs.find(static_cast<char>(glyph)) != std::string_view::npos) return group.look;
   }
   return {};
 }

@@ -32,60 +32,68 @@ struct KeySpelling {
 // (terminfo) that name it. xterm and tmux send the "ESC O" cursor keys while
 // the keypad is in application mode and the "ESC [" ones otherwise; both are
 // listed since another program may have left either mode behind.
-constexpr KeySpelling kSpellings[] =
-    {
-        {"\x1b[A", Ext(0x48)},    // Up: linux, vt220, rxvt; xterm normal mode
-        {"\x1bOA", Ext(0x48)},    // Up: xterm-256color, tmux-256color, screen
-        {"\x1b[B", Ext(0x50)},    // Down
-        {"\x1bOB", Ext(0x50)},    // Down
-        {"\x1b[D", Ext(0x4B)},    // Left
-        {"\x1bOD", Ext(0x4B)},    // Left
-        {"\x1b[C", Ext(0x4D)},    // Right
-        {"\x1bOC", Ext(0x4D)},    // Right
-        {"\x1b[H", Ext(0x47)},    // Home: xterm normal mode
-        {"\x1bOH", Ext(0x47)},    // Home: xterm-256color
-        {"\x1b[1~", Ext(0x47)},   // Home: tmux-256color, screen, linux
-        {"\x1b[7~", Ext(0x47)},   // Home: rxvt
-        {"\x1b[F", Ext(0x4F)},    // End: xterm normal mode
-        {"\x1bOF", Ext(0x4F)},    // End: xterm-256color
-        {"\x1b[4~", Ext(0x4F)},   // End: tmux-256color, screen, linux
-        {"\x1b[8~", Ext(0x4F)},   // End: rxvt
-        {"\x1b[5~", Ext(0x49)},   // PgUp: all of them
-        {"\x1b[6~", Ext(0x51)},   // PgDn: all of them
-        {"\x1b[2~", Ext(0x52)},   // Ins: all of them
-        {"\x1b[3~", Ext(0x53)},   // Del: all of them
-        {"\x1b[Z", Ext(0x0F)},    // Shift+Tab: xterm, tmux, screen (kcbt)
-        {"\x1b\t", Ext(0x0F)},    // Shift+Tab: linux (kcbt)
-        {"\x1bOP", Ext(0x3B)},    // F1: xterm-256color, tmux-256color, vt220
-        {"\x1bOQ", Ext(0x3C)},    // F2
-        {"\x1bOR", Ext(0x3D)},    // F3
-        {"\x1bOS", Ext(0x3E)},    // F4
-        {"\x1b[11~", Ext(0x3B)},  // F1: rxvt, xterm-r6
-        {"\x1b[12~", Ext(0x3C)},  // F2
-        {"\x1b[13~", Ext(0x3D)},  // F3
-        {"\x1b[14~", Ext(0x3E)},  // F4
-        {"\x1b[[A", Ext(0x3B)},   // F1: linux
-        {"\x1b[[B", Ext(0x3C)},   // F2: linux
-        {"\x1b[[C", Ext(0x3D)},   // F3: linux
-        {"\x1b[[D", Ext(0x3E)},   // F4: linux
-        {"\x1b[[E", Ext(0x3F)},   // F5: linux
-        {"\x1b[15~", Ext(0x3F)},  // F5: xterm-256color, tmux-256color, rxvt
-        {"\x1b[17~", Ext(0x40)},  // F6: all of them
-        {"\x1b[18~", Ext(0x41)},  // F7
-        {"\x1b[19~", Ext(0x42)},  // F8
-        {"\x1b[20~", Ext(0x43)},  // F9
-        {"\x1b[21~", Ext(0x44)},  // F10
-        {"\x1b[23~", Ext(0x85)},  // F11
-        {"\x1b[24~", Ext(0x86)},  // F12
-        {"\x1bOM", Char(13)},     // keypad Enter, application mode: xterm, vt220
-        {"\x1bOj", Char('*')},    // keypad operators, application mode
-        {"\x1bOk", Char('+')},   {"\x1bOm", Char('-')}, {"\x1bOn", Char('.')},
-        {"\x1bOo", Char('/')},   {"\x1bOp", Char('0')},  // keypad digits, application mode
-        {"\x1bOq", Char('1')},   {"\x1bOr", Char('2')}, {"\x1bOs", Char('3')},
-        {"\x1bOt", Char('4')},   {"\x1bOu", Char('5')}, {"\x1bOv", Char('6')},
-        {"\x1bOw", Char('7')},   {"\x1bOx", Char('8')}, {"\x1bOy", Char('9')},
-        {"\x1b\x7f", Ext(0x0E)},  // Alt+Backspace: Esc prefix, kbs ^? (xterm, linux)
-        {"\x1b\x08", Ext(0x0E)},  // Alt+Backspace: Esc prefix, kbs ^H (vt220)
+constexpr KeySpelling kSpellings[] = {
+    {"\x1b[A", Ext(0x48)},    // Up: linux, vt220, rxvt; xterm normal mode
+    {"\x1bOA", Ext(0x48)},    // Up: xterm-256color, tmux-256color, screen
+    {"\x1b[B", Ext(0x50)},    // Down
+    {"\x1bOB", Ext(0x50)},    // Down
+    {"\x1b[D", Ext(0x4B)},    // Left
+    {"\x1bOD", Ext(0x4B)},    // Left
+    {"\x1b[C", Ext(0x4D)},    // Right
+    {"\x1bOC", Ext(0x4D)},    // Right
+    {"\x1b[H", Ext(0x47)},    // Home: xterm normal mode
+    {"\x1bOH", Ext(0x47)},    // Home: xterm-256color
+    {"\x1b[1~", Ext(0x47)},   // Home: tmux-256color, screen, linux
+    {"\x1b[7~", Ext(0x47)},   // Home: rxvt
+    {"\x1b[F", Ext(0x4F)},    // End: xterm normal mode
+    {"\x1bOF", Ext(0x4F)},    // End: xterm-256color
+    {"\x1b[4~", Ext(0x4F)},   // End: tmux-256color, screen, linux
+    {"\x1b[8~", Ext(0x4F)},   // End: rxvt
+    {"\x1b[5~", Ext(0x49)},   // PgUp: all of them
+    {"\x1b[6~", Ext(0x51)},   // PgDn: all of them
+    {"\x1b[2~", Ext(0x52)},   // Ins: all of them
+    {"\x1b[3~", Ext(0x53)},   // Del: all of them
+    {"\x1b[Z", Ext(0x0F)},    // Shift+Tab: xterm, tmux, screen (kcbt)
+    {"\x1b\t", Ext(0x0F)},    // Shift+Tab: linux (kcbt)
+    {"\x1bOP", Ext(0x3B)},    // F1: xterm-256color, tmux-256color, vt220
+    {"\x1bOQ", Ext(0x3C)},    // F2
+    {"\x1bOR", Ext(0x3D)},    // F3
+    {"\x1bOS", Ext(0x3E)},    // F4
+    {"\x1b[11~", Ext(0x3B)},  // F1: rxvt, xterm-r6
+    {"\x1b[12~", Ext(0x3C)},  // F2
+    {"\x1b[13~", Ext(0x3D)},  // F3
+    {"\x1b[14~", Ext(0x3E)},  // F4
+    {"\x1b[[A", Ext(0x3B)},   // F1: linux
+    {"\x1b[[B", Ext(0x3C)},   // F2: linux
+    {"\x1b[[C", Ext(0x3D)},   // F3: linux
+    {"\x1b[[D", Ext(0x3E)},   // F4: linux
+    {"\x1b[[E", Ext(0x3F)},   // F5: linux
+    {"\x1b[15~", Ext(0x3F)},  // F5: xterm-256color, tmux-256color, rxvt
+    {"\x1b[17~", Ext(0x40)},  // F6: all of them
+    {"\x1b[18~", Ext(0x41)},  // F7
+    {"\x1b[19~", Ext(0x42)},  // F8
+    {"\x1b[20~", Ext(0x43)},  // F9
+    {"\x1b[21~", Ext(0x44)},  // F10
+    {"\x1b[23~", Ext(0x85)},  // F11
+    {"\x1b[24~", Ext(0x86)},  // F12
+    {"\x1bOM", Char(13)},     // keypad Enter, application mode: xterm, vt220
+    {"\x1bOj", Char('*')},    // keypad *, application mode
+    {"\x1bOk", Char('+')},    // keypad +, application mode
+    {"\x1bOm", Char('-')},    // keypad -, application mode
+    {"\x1bOn", Char('.')},    // keypad ., application mode
+    {"\x1bOo", Char('/')},    // keypad /, application mode
+    {"\x1bOp", Char('0')},    // keypad 0, application mode
+    {"\x1bOq", Char('1')},    // keypad 1, application mode
+    {"\x1bOr", Char('2')},    // keypad 2, application mode
+    {"\x1bOs", Char('3')},    // keypad 3, application mode
+    {"\x1bOt", Char('4')},    // keypad 4, application mode
+    {"\x1bOu", Char('5')},    // keypad 5, application mode
+    {"\x1bOv", Char('6')},    // keypad 6, application mode
+    {"\x1bOw", Char('7')},    // keypad 7, application mode
+    {"\x1bOx", Char('8')},    // keypad 8, application mode
+    {"\x1bOy", Char('9')},    // keypad 9, application mode
+    {"\x1b\x7f", Ext(0x0E)},  // Alt+Backspace: Esc prefix, kbs ^? (xterm, linux)
+    {"\x1b\x08", Ext(0x0E)},  // Alt+Backspace: Esc prefix, kbs ^H (vt220)
 };
 
 // The PC scan codes of Alt with a letter or digit (either case of a letter).
