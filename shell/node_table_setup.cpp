@@ -1,8 +1,48 @@
-// Placeholder until the node table set-up lands: returns to the menu.
+// The node table set-up behind the main menu's S: asks how many nodes the
+// board runs and writes the table anew with a free entry for each, which
+// also clears any claim a node left behind.
 #include "shell/node_table_setup.h"
+
+#include <optional>
+#include <string>
+
+#include "console/number_rule.h"
+#include "store/node_table.h"
 
 namespace vak {
 
-void SetUpNodeTable(Session&) {}
+namespace {
+
+constexpr char kHorizontalLine = '\xC4';
+
+// Asks until the answer is a number; an empty answer is the default 1. A
+// rejected answer gets the question again on the row below it.
+int16_t AskNodeCount(Console& console, std::string_view question) {
+  for (;;) {
+    console.WriteText(question);
+    std::string answer = console.ReadTextLine();
+    if (answer.empty()) answer = "1";
+    if (std::optional<int16_t> count = ParseInteger(answer)) return *count;
+  }
+}
+
+}  // namespace
+
+void SetUpNodeTable(Session& session) {
+  Console& console = session.console;
+  console.ClearScreen();
+  // The line keeps the colour the main menu left set.
+  console.PlaceCursor(1, 2);
+  console.WriteText(" " + std::string(55, kHorizontalLine));
+  console.SetTextColour(9);
+  console.PlaceCursor(1, 5);
+  int16_t nonLocal =
+      AskNodeCount(console, " How many non-local nodes are you running? (DEFAULT 1) : ");
+  int16_t local = AskNodeCount(console, " How many local nodes are you running? (DEFAULT 1) : ");
+  // The door adds the two as 16-bit numbers; a total that wraps below 1
+  // gives a table without entries, as the nodes would compute it.
+  auto total = static_cast<int16_t>(static_cast<uint16_t>(nonLocal) + static_cast<uint16_t>(local));
+  WriteFreeNodeTable(session.door, total);
+}
 
 }  // namespace vak

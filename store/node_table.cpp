@@ -77,21 +77,14 @@ NodeTable ReadNodeTable(const DoorDir& door) {
   return ParseNodeTable(reader);
 }
 
-std::string NodeTableBytes(const NodeTable& table) {
-  std::string bytes;
-  for (const NodeEntry& entry : table.entries) {
-    bytes += entry.roomLine;
-    bytes += "\r\n";
-    bytes += entry.optionLine;
-    bytes += "\r\n";
-  }
-  bytes += kNodeTableEnd;
-  bytes += "\r\n";
-  return bytes;
-}
-
 void WriteNodeTable(const DoorDir& door, const NodeTable& table) {
-  WriteWholeFile(door, kNodeTableFileName, NodeTableBytes(table), Durability::kSynced);
+  AtomicFile file(door, kNodeTableFileName, Durability::kSynced);
+  for (const NodeEntry& entry : table.entries) {
+    file.WriteLine(entry.roomLine);
+    file.WriteLine(entry.optionLine);
+  }
+  file.WriteLine(kNodeTableEnd);
+  file.Commit();
 }
 
 bool IsOptionInProgress(const DoorDir& door, RoomNumber room, int16_t option) {
@@ -118,10 +111,16 @@ void ReleaseNodeEntry(const DoorDir& door, int16_t node) {
 }
 
 void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {
-  NodeTable table;
-  for (int16_t i = 0; i < nodeCount; ++i) table.entries.push_back(FreeNodeEntry());
+  // Written as it goes: a board may ask for thousands of nodes.
   ExclusiveFileLock lock(door, kNodeLockFileName);
-  WriteNodeTable(door, table);
+  AtomicFile file(door, kNodeTableFileName, Durability::kSynced);
+  const NodeEntry free = FreeNodeEntry();
+  for (int16_t node = 0; node < nodeCount; ++node) {
+    file.WriteLine(free.roomLine);
+    file.WriteLine(free.optionLine);
+  }
+  file.WriteLine(kNodeTableEnd);
+  file.Commit();
 }
 
 bool AnotherNodeIsWriting(const DoorDir& door) {

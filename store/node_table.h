@@ -47,9 +47,8 @@ bool EntryHolds(const NodeEntry& entry, RoomNumber room, int16_t option);
 // none. Opening is retried for about two seconds, as a node may be
 // replacing the file; after that the program stops with the code.
 NodeTable ReadNodeTable(const DoorDir& door);
-// The file's bytes: each entry's two lines, then "END", all with CR LF.
-std::string NodeTableBytes(const NodeTable& table);
-// Replaces the file (synced: a lost claim lets two callers write one page).
+// Replaces the file with each entry's two lines, then "END", all with
+// CR LF (synced: a lost claim would let two callers write one page).
 void WriteNodeTable(const DoorDir& door, const NodeTable& table);
 
 // True when some entry, the caller's own included, holds this room and

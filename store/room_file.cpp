@@ -1,10 +1,13 @@
 #include "store/room_file.h"
 
+#include "console/number_rule.h"
 #include "console/text_file.h"
 
 namespace vak {
 
-std::string RoomFileName(long room) { return "RM" + std::to_string(room) + ".vak"; }
+std::string RoomFileName(long room) {
+  return "RM" + std::to_string(room) + ".vak";
+}
 
 int FirstCharCode(std::string_view text) {
   if (text.empty() || text[0] == '\0') return 255;
@@ -38,6 +41,14 @@ std::string RoomFileBytes(const RoomLines& lines) {
 void WriteRoomLines(const DoorDir& door, std::string_view fileName, const RoomLines& lines,
                     Durability durability) {
   WriteWholeFile(door, fileName, RoomFileBytes(lines), durability);
+}
+
+std::array<std::string, 3> OptionEntryLines(const RoomOption& option) {
+  return {std::string(kOptionMarker), option.label, FormatInteger(option.link)};
+}
+
+bool LinkLineIs(std::string_view line, RoomNumber room) {
+  return line == FormatInteger(room);
 }
 
 std::vector<size_t> OptionMarkerLines(const RoomLines& lines) {

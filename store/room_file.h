@@ -3,6 +3,7 @@
 // the marker line "`O", the label and the link.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,21 @@ std::string RoomFileBytes(const RoomLines& lines);
 // Replaces the room file with the lines, each followed by CR LF.
 void WriteRoomLines(const DoorDir& door, std::string_view fileName, const RoomLines& lines,
                     Durability durability = Durability::kSynced);
+
+// One option of a room: the text shown for it and the room it leads to
+// (0: the page behind it is not written yet).
+struct RoomOption {
+  std::string label;
+  RoomNumber link = 0;
+};
+
+// The three lines of an option entry: the marker, the label, the link as
+// plain decimal text.
+std::array<std::string, 3> OptionEntryLines(const RoomOption& option);
+
+// True when a link line is exactly the decimal text of the room, as the
+// maintenance commands compare links: " 5" and "05" are not room 5.
+bool LinkLineIs(std::string_view line, RoomNumber room);
 
 // The line numbers (0-based indexes into RoomLines) of every line that is
 // exactly the option marker, in file order.

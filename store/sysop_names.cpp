@@ -21,7 +21,8 @@ SysopNames ReadSysopNames(const DoorDir& door) {
   SysopNames names;
   do {
     std::string line = reader.ReadFileLine();
-    if (!TakeValue(line, "SYSOPFIRST", names.firstName)) TakeValue(line, "SYSOPLAST", names.lastName);
+    if (!TakeValue(line, "SYSOPFIRST", names.firstName))
+      TakeValue(line, "SYSOPLAST", names.lastName);
   } while (!reader.AtEnd());
   return names;
 }

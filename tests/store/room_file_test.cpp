@@ -1,0 +1,147 @@
+// Room files: names, colour lines, and rewrites that must lose nothing a
+// caller wrote.
+#include "store/room_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/doorfs/dos_error.h"
+#include "tests/support/temp_door.h"
+
+namespace vak::test {
+namespace {
+
+TEST(RoomFileNameTest, PlainDecimalNumber) {
+  EXPECT_EQ(RoomFileName(12), "RM12.vak");
+  EXPECT_EQ(RoomFileName(1), "RM1.vak");
+  EXPECT_EQ(RoomFileName(-3), "RM-3.vak");
+}
+
+TEST(ColourFromLineTest, EveryKindOfFirstCharacter) {
+  struct Case {
+    std::string line;
+    int colour;
+  } cases[] = {
+      {"0", 0},      {"7", 7},      {"9", 9},  {"A", 10},  {"F", 15},
+      {"a", 42},     {"c", 44},     {"f", 47}, {"", 200},  {" ", 240},
+      {"7ab", 7},    {"Cyan", 12},  {"G", 16}, {"/", 255}, {std::string(1, '\0'), 200},
+      {"\x01", 209}, {"\xFF", 200}, {"z", 67},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColourFromLine(c.line), c.colour) << '"' << c.line << '"';
+}
+
+TEST(ColourFromLineTest, LowerCaseIsTheCapitalBlinking) {
+  for (char letter = 'a'; letter <= 'f'; ++letter) {
+    int lower = ColourFromLine(std::string(1, letter));
+    int upper = ColourFromLine(std::string(1, static_cast<char>(letter - 32)));
+    EXPECT_EQ(lower % 16, upper) << letter;
+    EXPECT_GE(lower, 16) << letter;
+  }
+}
+
+TEST(FirstCharCodeTest, EmptyAndNulAre255) {
+  EXPECT_EQ(FirstCharCode(""), 255);
+  EXPECT_EQ(FirstCharCode(std::string_view("\0x", 2)), 255);
+  EXPECT_EQ(FirstCharCode("A"), 65);
+  EXPECT_EQ(FirstCharCode("\xE9t\xE9"), 0xE9);
+}
+
+// What a room file holds on disk, what ReadRoomLines makes of it, and what
+// a rewrite puts back.
+struct RoundTrip {
+  const char* name;
+  std::string disk;
+  RoomLines lines;
+  std::string rewritten;
+};
+
+std::vector<RoundTrip> RoundTrips() {
+  std::string longLine(300, 'x');
+  longLine[299] = 'y';
+  std::string control;
+  for (int c = 0; c < 32; ++c)
+    if (c != '\r' && c != 26) control += static_cast<char>(c);
+  std::string high;
+  for (int c = 127; c < 256; ++c) high += static_cast<char>(c);
+  return {
+      {"empty file", "", {""}, "\r\n"},
+      {"header only", "7\r\nT\r\nE\r\nA\r\n", {"7", "T", "E", "A"}, "7\r\nT\r\nE\r\nA\r\n"},
+      {"long line kept whole", longLine + "\r\nB\r\n", {longLine, "B"}, longLine + "\r\nB\r\n"},
+      {"lone LF is part of the line", "a\nb\r\nc\r\n", {"a\nb", "c"}, "a\nb\r\nc\r\n"},
+      {"no end on the last line", "a\r\nb", {"a", "b"}, "a\r\nb\r\n"},
+      {"Ctrl-Z ends the file",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"},
+       "a\r\nb\r\n"},
+      {"CR without LF ends a line", "a\rb\r\n", {"a", "b"}, "a\r\nb\r\n"},
+      {"control bytes", control + "\r\n", {control}, control + "\r\n"},
+      {"high bytes", high + "\r\n", {high}, high + "\r\n"},
+      {"empty last line", "a\r\n\r\n", {"a", ""}, "a\r\n\r\n"},
+  };
+}
+
+TEST(RoomLinesTest, ReadAndRewriteByTheLineRules) {
+  for (const RoundTrip& c : RoundTrips()) {
+    TempDoor door;
+    door.Write("RM1.vak", c.disk);
+    RoomLines lines = ReadRoomLines(door.dir(), "RM1.vak");
+    EXPECT_EQ(lines, c.lines) << c.name;
+    WriteRoomLines(door.dir(), "rm1.VAK", lines);
+    EXPECT_EQ(door.Read("RM1.vak"), c.rewritten) << c.name;
+    EXPECT_EQ(door.Names(), std::vector<std::string>{"RM1.vak"}) << c.name;
+  }
+}
+
+TEST(RoomLinesTest, RoomOfManyLinesSurvivesARewrite) {
+  TempDoor door;
+  std::vector<std::string> body;
+  for (int i = 0; i < 146; ++i) body.push_back("line " + std::to_string(i));
+  door.WriteRoom(4, "Tall", body, {{"On", "5"}});
+  std::string before = door.Read("RM4.VAK");
+  RoomLines lines = ReadRoomLines(door.dir(), RoomFileName(4));
+  EXPECT_EQ(lines.size(), 153u);
+  WriteRoomLines(door.dir(), RoomFileName(4), lines);
+  EXPECT_EQ(door.Read("RM4.VAK"), before);
+}
+
+TEST(RoomLinesTest, MissingRoomStopsWithFileNotFound) {
+  TempDoor door;
+  try {
+    ReadRoomLines(door.dir(), "RM9.vak");
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code(), dos::kFileNotFound);
+  }
+}
+
+TEST(RoomLinesTest, ReadOnlyRoomIsRefusedAndKept) {
+  TempDoor door;
+  door.Write("RM2.VAK", "old\r\n");
+  ASSERT_EQ(::chmod((door.path() + "/RM2.VAK").c_str(), 0444), 0);
+  try {
+    WriteRoomLines(door.dir(), "RM2.vak", {"new"});
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code(), dos::kAccessDenied);
+  }
+  EXPECT_EQ(door.Read("RM2.VAK"), "old\r\n");
+}
+
+TEST(OptionEntryTest, MarkersAreWholeLinesOnly) {
+  RoomLines lines{"7",  "T",  "7", "A", "text `O inside", "`O", "North", "3", " `O",
+                  "`o", "`O", "",  "0"};
+  EXPECT_EQ(OptionMarkerLines(lines), (std::vector<size_t>{5, 10}));
+}
+
+TEST(OptionEntryTest, EntryLinesAndLinkComparison) {
+  EXPECT_EQ(OptionEntryLines({"Go north", -3}),
+            (std::array<std::string, 3>{"`O", "Go north", "-3"}));
+  EXPECT_EQ(OptionEntryLines({"", 0})[2], "0");
+  EXPECT_TRUE(LinkLineIs("5", 5));
+  for (const char* line : {" 5", "05", "5 ", "+5", "$5", ""})
+    EXPECT_FALSE(LinkLineIs(line, 5)) << line;
+  EXPECT_TRUE(LinkLineIs("-3", -3));
+}
+
+}  // namespace
+}  // namespace vak::test
