@@ -19,7 +19,9 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlS = 19;
 constexpr uint8_t kEsc = 27;
 
-bool IsBreakKey(const Key& key) { return !key.extended && key.code == kCtrlC; }
+bool IsBreakKey(const Key& key) {
+  return !key.extended && key.code == kCtrlC;
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ std::string ErrorReportText(int code) {
   return text;
 }
 
-void StopWithError(int code) { throw RunTimeError(code); }
+void StopWithError(int code) {
+  throw RunTimeError(code);
+}
 
 Console::Console(ConsoleIo& io) : io_(io) {}
 
@@ -40,9 +44,13 @@ void Console::ClearScreen() {
   io_.ScreenChanged(screen_);
 }
 
-void Console::PlaceCursor(int column, int row) { screen_.PlaceCursor(column, row); }
+void Console::PlaceCursor(int column, int row) {
+  screen_.PlaceCursor(column, row);
+}
 
-void Console::SetTextColour(int colour) { screen_.SetTextColour(colour); }
+void Console::SetTextColour(int colour) {
+  screen_.SetTextColour(colour);
+}
 
 void Console::WriteText(std::string_view text) {
   NoticeBreakAtOutput();
@@ -57,7 +65,9 @@ void Console::WriteGlyphs(std::string_view text) {
   io_.ScreenChanged(screen_);
 }
 
-void Console::WriteLineEnd() { WriteText("\r\n"); }
+void Console::WriteLineEnd() {
+  WriteText("\r\n");
+}
 
 void Console::WriteErrorReport(int code) {
   stopping_ = true;
@@ -71,34 +81,40 @@ void Console::NoticeBreakAtOutput() {
   io_.PollKeys(keys_);
   bool requested = io_.TakeBreakRequest();
   for (const Key& key : keys_) requested = requested || IsBreakKey(key);
-  if (!requested) return;
-  if (breakHeld_ > 0) {
-    breakNoticed_ = true;
-    return;
-  }
-  Break();
+  NoticeBreak(requested);
+}
+
+void Console::NoticeBreak(bool requested) {
+  if (requested) breakPending_ = true;
+  if (breakPending_ && breakHeld_ == 0 && !stopping_) Break();
 }
 
 void Console::Break() {
   keys_.clear();
   scanCodeWaiting_ = false;
-  breakNoticed_ = false;
+  breakPending_ = false;
   stopping_ = true;
   screen_.WriteText("^C\r\n");
   io_.ScreenChanged(screen_);
   throw BreakExit();
 }
 
+// The next key from the keyboard buffer, waiting for one when it is empty.
+// A Ctrl+C typed while a break is held back is taken as the break request
+// and never handed on as a key.
 Key Console::NextKey() {
-  while (keys_.empty()) {
-    bool more = io_.WaitForKeys(screen_, keys_);
-    if (io_.TakeBreakRequest()) Break();
-    if (!more && keys_.empty()) throw InputEnded();
+  for (;;) {
+    NoticeBreak(io_.TakeBreakRequest());
+    while (keys_.empty()) {
+      bool more = io_.WaitForKeys(screen_, keys_);
+      NoticeBreak(io_.TakeBreakRequest());
+      if (!more && keys_.empty()) throw InputEnded();
+    }
+    Key key = keys_.front();
+    keys_.pop_front();
+    if (!IsBreakKey(key)) return key;
+    NoticeBreak(true);
   }
-  Key key = keys_.front();
-  keys_.pop_front();
-  if (IsBreakKey(key)) Break();
-  return key;
 }
 
 uint8_t Console::ReadKeyCode() {
@@ -106,7 +122,6 @@ uint8_t Console::ReadKeyCode() {
     scanCodeWaiting_ = false;
     return waitingScanCode_;
   }
-  if (io_.TakeBreakRequest()) Break();
   Key key = NextKey();
   if (!key.extended) return key.code;
   scanCodeWaiting_ = true;
@@ -158,6 +173,8 @@ std::string Console::ReadTextLine() {
   return line;
 }
 
-int16_t Console::ReadNumberLine() { return ParseInteger(ReadTextLine()).value_or(0); }
+int16_t Console::ReadNumberLine() {
+  return ParseInteger(ReadTextLine()).value_or(0);
+}
 
 }  // namespace vak

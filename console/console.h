@@ -66,6 +66,9 @@ class Console {
 
   // Runs an operation that changes many files with Ctrl-Break held back
   // until it has finished, so a break never leaves the door half changed.
+  // A break noticed meanwhile ends the program once the outermost held
+  // operation is done; one left by an exception waits for the next output
+  // or key read.
   template <typename Operation>
   void WithBreakHeld(Operation operation) {
     ++breakHeld_;
@@ -76,7 +79,7 @@ class Console {
       throw;
     }
     --breakHeld_;
-    if (breakNoticed_) Break();
+    NoticeBreak(false);
   }
 
   // Writes the run-time error report at the cursor (no break is noticed
@@ -89,6 +92,9 @@ class Console {
  private:
   Key NextKey();
   void NoticeBreakAtOutput();
+  // Records a break request and acts on any break pending, unless a
+  // multi-file operation holds it back.
+  void NoticeBreak(bool requested);
   void EditorRubOut(std::string& line, size_t count);
   [[noreturn]] void Break();
 
@@ -98,7 +104,7 @@ class Console {
   bool scanCodeWaiting_ = false;
   uint8_t waitingScanCode_ = 0;
   int breakHeld_ = 0;
-  bool breakNoticed_ = false;
+  bool breakPending_ = false;
   bool stopping_ = false;
   // The line editor's buffer outlives one line: Ctrl+D and Ctrl+F bring
   // back what still stands in it behind the end of the line being typed.
