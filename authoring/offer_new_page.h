@@ -7,7 +7,9 @@
 
 namespace vak {
 
-// option: the number of the chosen option on screen, from 1.
+// option: the number of the chosen option on screen, from 1. Comes back to
+// the browser loop, which shows the current room (the new room after a
+// commit); Alt+K at the question or a notice throws LeaveBrowser.
 void OfferNewPage(Session& session, BrowserState& state, int option);
 
 }  // namespace vak

@@ -1,0 +1,96 @@
+#include "authoring/page_commit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "authoring/notices.h"
+#include "authoring/parent_option.h"
+#include "console/number_rule.h"
+#include "platform/doorfs/dos_error.h"
+#include "store/room_count.h"
+#include "store/room_file.h"
+
+namespace vak {
+
+namespace {
+
+constexpr int kMaxKeptPages = 999;
+
+// Raises the count file and renames the work file to the new room's file,
+// taking the next number while a node has taken the one chosen. The count
+// is never lowered: a count read as less than one already seen (a node
+// rewriting the file this moment) is passed over.
+std::optional<RoomNumber> PlaceNewRoom(const DoorDir& door, BrowserState& state,
+                                       const PendingPage& page) {
+  long highest = std::max(page.countAtClaim, page.knownCount);
+  for (int attempt = 0; attempt < kMaxRoomNumberTries; ++attempt) {
+    RoomCountFile count = ReadRoomCount(door);
+    highest = std::max<long>(highest, count.roomCount);
+    if (highest >= std::numeric_limits<RoomNumber>::max()) return std::nullopt;
+    const RoomNumber room = static_cast<RoomNumber>(highest + 1);
+    count.roomCount = room;
+    WriteRoomCount(door, count);
+    state.roomCount = std::max(state.roomCount, room);
+    state.carried = count.carried;
+    int code = door.TryRenameNoReplace(WorkFileName(page.node), RoomFileName(room));
+    if (code == 0) return room;
+    // Only a room file that is there now is a number taken; any other
+    // failure ends the program like every failed rename.
+    if (!door.Resolve(RoomFileName(room))) throw RunTimeError(code);
+    highest = room;
+  }
+  return std::nullopt;
+}
+
+// Sets the parent's link line. Read once more, so that a change a node
+// made to the parent meanwhile is kept; if the option was taken in these
+// moments, the parent stays as it is and the new room is reached by J.
+void LinkParent(const DoorDir& door, const PendingPage& page, RoomNumber room) {
+  std::optional<EmptyParentOption> parent = ReadEmptyParentOption(door, page);
+  if (!parent) return;
+  parent->lines[parent->where.linkLine] = FormatInteger(room);
+  WriteRoomLines(door, page.parentFileName, parent->lines);
+}
+
+// Renames the work file to the first free "WORK0.nnn"; gives the name
+// that holds the page afterwards.
+std::string KeepWorkFile(const DoorDir& door, int16_t node) {
+  for (int k = 1; k <= kMaxKeptPages; ++k) {
+    std::string name = KeptPageName(node, k);
+    if (door.TryRenameNoReplace(WorkFileName(node), name) == 0) return name;
+    if (!door.Resolve(name)) break;
+  }
+  return WorkFileName(node);
+}
+
+}  // namespace
+
+void CommitNewPage(Session& session, BrowserState& state, const PendingPage& page,
+                   ClaimHold& claim) {
+  std::optional<RoomNumber> room;
+  session.console.WithBreakHeld([&] {
+    if (ReadEmptyParentOption(session.door, page)) room = PlaceNewRoom(session.door, state, page);
+    if (!room) return;
+    LinkParent(session.door, page, *room);
+    state.currentRoom = *room;
+    state.history.Push(*room);
+    claim.Release();
+  });
+  if (room) return;
+  std::string kept = KeepWorkFile(session.door, page.node);
+  claim.Release();
+  state.currentRoom = page.parentRoom;
+  ShowKeptPageNotice(session.console, kept);
+}
+
+void AbandonNewPage(BrowserState& state, const PendingPage& page, WorkFile& work,
+                    ClaimHold& claim) {
+  work.Close();
+  // The display put the parent on top of the history when it showed it.
+  state.currentRoom = page.parentRoom;
+  claim.Release();
+}
+
+}  // namespace vak

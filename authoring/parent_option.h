@@ -1,0 +1,42 @@
+// The chosen option of the parent room, found in its file as the page
+// display numbers options: a marker anywhere in a body line counts, and
+// the two lines after it are the label and the link. That is the number
+// the sysop picked on screen and the one NODES.VAK holds.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "authoring/pending_page.h"
+#include "platform/doorfs/door_dir.h"
+#include "store/room_file.h"
+
+namespace vak {
+
+// Indexes into RoomLines of an option's label and link lines.
+struct OptionLines {
+  size_t labelLine = 0;
+  size_t linkLine = 0;
+};
+
+// The option-th option (from 1); nothing when the room has fewer options
+// or the file ends before its label or link line.
+std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option);
+
+// A link line read as the display reads it: its first word as a number, 0
+// for a line without a word, nothing for a word that is no number.
+std::optional<RoomNumber> ShownLink(std::string_view linkLine);
+
+// The parent as read again, with the place of the chosen option.
+struct EmptyParentOption {
+  RoomLines lines;
+  OptionLines where;
+};
+
+// Reads the parent room again. Gives its lines when the chosen option is
+// still there under the label the sysop saw and still leads nowhere;
+// nothing when the file is gone, damaged there, or the option was taken.
+std::optional<EmptyParentOption> ReadEmptyParentOption(const DoorDir& door,
+                                                       const PendingPage& page);
+
+}  // namespace vak
