@@ -9,8 +9,9 @@
 
 namespace vak {
 
+// The pair "-=" 39 times: 78 characters.
 inline constexpr std::string_view kPageSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=";
+    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=";
 
 // Column where a text of this length starts when centred; outside the
 // screen for 79 characters or more, so the text then follows at the cursor.
