@@ -28,7 +28,7 @@ InputFile OpenWithRetry(const DoorDir& door) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     code = door.TryOpenForReading(kNodeTableFileName, file);
     if (code == 0) return file;
-    std::this_thread::sleep_for(kOpenPause);
+    if (attempt + 1 < kOpenAttempts) std::this_thread::sleep_for(kOpenPause);
   }
   throw RunTimeError(code);
 }
@@ -46,11 +46,14 @@ NodeTable ParseNodeTable(TextFileReader& reader) {
   return table;
 }
 
-// Replaces the node's entry and writes the table back, under the lock.
-void RewriteEntry(const DoorDir& door, int16_t node, const NodeEntry& entry) {
-  ExclusiveFileLock lock(door, kNodeLockFileName);
-  NodeTable table = ReadNodeTable(door);
-  if (node >= 0 && static_cast<size_t>(node) < table.entries.size()) table.entries[node] = entry;
+// Puts the entry in place of the node's own and writes the table back.
+// A table where that changes nothing is left alone: the door's nodes take
+// no lock, and every rewrite could undo a change one of them just made.
+void ReplaceEntry(const DoorDir& door, NodeTable& table, int16_t node, const NodeEntry& entry) {
+  if (node < 0 || static_cast<size_t>(node) >= table.entries.size()) return;
+  NodeEntry& own = table.entries[node];
+  if (own.roomLine == entry.roomLine && own.optionLine == entry.optionLine) return;
+  own = entry;
   WriteNodeTable(door, table);
 }
 
@@ -100,14 +103,14 @@ NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int
   for (const NodeEntry& entry : table.entries)
     if (EntryHolds(entry, room, option)) claim.inProgress = true;
   claim.hasEntry = node >= 0 && static_cast<size_t>(node) < table.entries.size();
-  if (claim.inProgress) return claim;
-  if (claim.hasEntry) table.entries[node] = ClaimedNodeEntry(room, option);
-  WriteNodeTable(door, table);
+  if (!claim.inProgress) ReplaceEntry(door, table, node, ClaimedNodeEntry(room, option));
   return claim;
 }
 
 void ReleaseNodeEntry(const DoorDir& door, int16_t node) {
-  RewriteEntry(door, node, FreeNodeEntry());
+  ExclusiveFileLock lock(door, kNodeLockFileName);
+  NodeTable table = ReadNodeTable(door);
+  ReplaceEntry(door, table, node, FreeNodeEntry());
 }
 
 void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {

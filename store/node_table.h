@@ -62,10 +62,12 @@ struct NodeClaim {
 
 // Tests and claims in one pass under the lock: when no entry holds the
 // room and option, the node's entry becomes them and the table is written
-// back; otherwise nothing is written.
+// back (ending in "END"); otherwise, or when the table has no entry for
+// the node, nothing is written.
 NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int16_t option);
 
-// Frees the node's entry; every other line stays as it was.
+// Frees the node's entry; every other line stays as it was. A table where
+// that changes nothing is not written.
 void ReleaseNodeEntry(const DoorDir& door, int16_t node);
 
 // Writes the table anew with the given number of free entries (none when

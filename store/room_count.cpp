@@ -1,3 +1,4 @@
+// Reading and rewriting the count file by the file integer rule.
 #include "store/room_count.h"
 
 #include "console/number_rule.h"

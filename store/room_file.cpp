@@ -1,3 +1,5 @@
+// Room files read and written whole, every line kept as long as it is, and
+// the single-character rules of colour lines.
 #include "store/room_file.h"
 
 #include "console/number_rule.h"

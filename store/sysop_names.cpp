@@ -1,3 +1,5 @@
+// Reading the sysop names: keys compared exactly, one separator character
+// skipped, the last line of a key winning.
 #include "store/sysop_names.h"
 
 #include "console/text_file.h"

@@ -207,6 +207,26 @@ TEST(NodeTableTest, ClaimOfAnOptionInProgressWritesNothing) {
   }
 }
 
+TEST(NodeTableTest, ChangeOfNothingWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const DoorDir&)> change;
+  } cases[] = {
+      {"claim for an absent node", [](const DoorDir& d) { ClaimNodeEntry(d, 5, 12, 2); }},
+      {"claim for a negative node", [](const DoorDir& d) { ClaimNodeEntry(d, -1, 12, 2); }},
+      {"release of an absent node", [](const DoorDir& d) { ReleaseNodeEntry(d, 3); }},
+      {"release of a free entry", [](const DoorDir& d) { ReleaseNodeEntry(d, 1); }},
+      {"claim the node already holds", [](const DoorDir& d) { ClaimNodeEntry(d, 0, 4, 1); }},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    std::string disk = "4\r\n1\r\n0\r\n0\r\n0\r\n0";  // no END: any rewrite would show
+    door.Write("NODES.VAK", disk);
+    c.change(door.dir());
+    EXPECT_EQ(door.Read("NODES.VAK"), disk) << c.name;
+  }
+}
+
 TEST(NodeTableTest, MissingTableStopsWithFileNotFoundAfterRetrying) {
   TempDoor door;
   auto start = std::chrono::steady_clock::now();
