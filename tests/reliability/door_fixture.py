@@ -1,0 +1,111 @@
+"""A small adventure for the reliability tests, the sessions that change
+it, and how its files are read back and judged. Shared by the fault, kill
+and node tests."""
+
+import os
+import re
+import shutil
+import subprocess
+
+CRLF = "\r\n"
+
+
+def room(title, body, options, author="Tester"):
+    lines = ["B", title, "3", author] + body
+    for label, link in options:
+        lines += ["`O", label, str(link)]
+    return CRLF.join(lines) + CRLF
+
+
+# Seven room numbers with a gap at 5, so compaction has work; room 1 has an
+# empty option for a new page; every other room links somewhere.
+ROOMS = {
+    1: room("Hall", ["A hall.", "`2Green`7 text."], [("North", 2), ("East", 3), ("Down", 0)]),
+    2: room("Library", ["Books."], [("Back", 1), ("Stairs", 4)]),
+    3: room("Kitchen", ["Pots."], [("Back", 1), ("Cellar", 6)]),
+    4: room("Attic", ["Dust."], [("Down", 2), ("Window", 7)]),
+    6: room("Cellar", ["Dark."], [("Up", 3), ("Tunnel", 7)]),
+    7: room("Tunnel", ["Wet."], [("Cellar", 6), ("Attic", 4)]),
+}
+
+
+def make_door(path, node_table="0\r\n0\r\n0\r\n0\r\nEND\r\n"):
+    os.makedirs(path, exist_ok=True)
+    for number, text in sorted(ROOMS.items()):
+        write(path, f"RM{number}.VAK", text)
+    write(path, "VAK.DAT", "7\r\n1\r\n2\r\n3\r\n")
+    write(path, "VAK.CFG", "SYSOPFIRST Ann\r\nSYSOPLAST Lee\r\n")
+    write(path, "NODES.VAK", node_table)
+    os.makedirs(os.path.join(path, "pack"), exist_ok=True)
+
+
+def write(path, name, text):
+    with open(os.path.join(path, name), "wb") as f:
+        f.write(text.encode("latin-1"))
+
+
+# The sessions that write: (name, keys). Keys are DOS bytes; each ends at
+# the main menu with Q.
+NEW_PAGE = "E3\ry" + "B\rNew room\r3\rMe\r" + "Hello.\r"
+OPERATIONS = [
+    ("setup", "S3\r2\rq"),
+    ("edit", "E" + "E\r2\rNew title\r" + "Q\rq"),
+    ("delete", "E" + "1\r" + "D\ryn" + "Q\rq"),
+    ("compact", "E" + "C\r" + "Q\rq"),
+    ("delete-compact", "E" + "1\r" + "D\ryy" + "Q\rq"),
+    ("commit", NEW_PAGE + "/q\r1\rBack\r1\r" + "Q\rq"),
+    ("abandon", NEW_PAGE + "/a\r" + "Q\rq"),
+]
+
+# A later start: any key for a recovery message, then Q at the main menu.
+RESTART_KEYS = " q"
+
+INTEREST = re.compile(r"^(RM-?\d+\.VAK|VAK\.DAT|VAK\.CFG|NODES\.VAK)$", re.I)
+TEMPORARY = re.compile(r"^~VAK\d{8}\.TMP$", re.I)
+
+
+def snapshot(path):
+    """The adventure's files by upper-case name, as bytes."""
+    state = {}
+    for name in os.listdir(path):
+        full = os.path.join(path, name)
+        if os.path.isfile(full) and INTEREST.match(name):
+            with open(full, "rb") as f:
+                state[name.upper()] = f.read()
+    return state
+
+
+def temporaries(path):
+    found = []
+    for folder, _, names in os.walk(path):
+        found += [os.path.join(folder, n) for n in names if TEMPORARY.match(n)]
+    return found
+
+
+def node_table_problem(data):
+    """None when NODES.VAK is whole: pairs of lines, then END."""
+    if data is None:
+        return "NODES.VAK missing"
+    text = data.decode("latin-1")
+    if "END\r\n" not in text:
+        return "NODES.VAK has no END line"
+    lines = text.split("\r\n")
+    end = lines.index("END")
+    if end % 2:
+        return "NODES.VAK has half an entry"
+    return None
+
+
+def run_session(tool, door, keys, prefix=(), timeout=60):
+    """Runs one scenario session; gives (status, screen text)."""
+    keyfile = os.path.join(os.path.dirname(door), os.path.basename(door) + ".keys")
+    with open(keyfile, "wb") as f:
+        f.write(keys.encode("latin-1"))
+    done = subprocess.run(list(prefix) + [tool, door, keyfile], capture_output=True,
+                          timeout=timeout)
+    return done.returncode, done.stdout.decode("latin-1")
+
+
+def fresh_copy(source, target):
+    shutil.rmtree(target, ignore_errors=True)
+    shutil.copytree(source, target)

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Every writing session of vakedit under injected I/O faults (--mode
+faults) or a SIGKILL (--mode kills) at the calls it makes on the door's
+files, through strace. A dry run under strace records which calls touch
+the door directory; each chosen call is then failed (ENOSPC, EIO, EACCES)
+or killed in a fresh copy, vakedit is started once more, and the adventure
+must be as before or as after the session: whole, no temporary left.
+
+VAK_SWEEP=full tries every call; otherwise a spread of them (CI)."""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import door_fixture as fx  # noqa: E402
+
+SYSCALLS = ["openat", "write", "fsync", "fdatasync", "rename", "renameat", "renameat2",
+            "link", "linkat", "unlink", "unlinkat"]
+ERRORS = {"ENOSPC": {101}, "EIO": {160, 161, 162}, "EACCES": {5}}
+TRACE_LINE = re.compile(r"^(\d+ +)?(\w+)\((.*)")
+
+
+def door_calls(trace_file, door):
+    """For each syscall, the 1-based ordinals of its calls on door files."""
+    counts, chosen = {}, {}
+    with open(trace_file, encoding="latin-1") as f:
+        for line in f:
+            m = TRACE_LINE.match(line)
+            if not m or m.group(2) not in SYSCALLS:
+                continue
+            name = m.group(2)
+            counts[name] = counts.get(name, 0) + 1
+            arguments = m.group(3).rsplit(") = ", 1)[0]
+            # A file of the door by path or through the door's descriptor;
+            # opening the door itself is the driver's, not the session's.
+            if door + "/" in arguments or door + ">" in arguments:
+                chosen.setdefault(name, []).append(counts[name])
+    return chosen
+
+
+def spread(ordinals, full):
+    if full or len(ordinals) <= 4:
+        return ordinals
+    picks = {ordinals[0], ordinals[-1], ordinals[len(ordinals) // 3],
+             ordinals[(2 * len(ordinals)) // 3]}
+    return sorted(picks)
+
+
+def strace_prefix(trace, syscall, action):
+    return ["strace", "-f", "-qq", "-y", "-o", trace, "-e", f"trace={syscall}",
+            "-e", f"inject={syscall}:{action}"]
+
+
+class Sweep:
+    def __init__(self, tool, work, mode, full):
+        self.tool, self.work, self.mode, self.full = tool, work, mode, full
+        self.template = os.path.join(work, "template")
+        fx.make_door(self.template)
+        self.before = fx.snapshot(self.template)
+        self.figures = {}
+        self.failures = []
+
+    def dry_run(self, operation, keys):
+        door = os.path.join(self.work, f"{operation}-dry")
+        fx.fresh_copy(self.template, door)
+        trace = door + ".trace"
+        status, screen = fx.run_session(
+            self.tool, door, keys,
+            ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + ",".join(SYSCALLS)])
+        return status, screen, fx.snapshot(door), door_calls(trace, door)
+
+    def judge(self, door, after):
+        """What is wrong with the door after the restart, or None."""
+        status, screen = fx.run_session(self.tool, door, fx.RESTART_KEYS)
+        if status != 0:
+            return f"restart ended with {status}: {screen.strip()[:200]}"
+        state = fx.snapshot(door)
+        problem = fx.node_table_problem(state.get("NODES.VAK"))
+        if problem:
+            return problem
+        # The node table may also keep vakedit's claim: a stopped author's
+        # entry stays, as for any node that stops.
+        rooms = {k: v for k, v in state.items() if k != "NODES.VAK"}
+        if rooms not in ({k: v for k, v in self.before.items() if k != "NODES.VAK"},
+                         {k: v for k, v in after.items() if k != "NODES.VAK"}):
+            changed = sorted(k for k in set(rooms) | set(after) | set(self.before)
+                             if rooms.get(k) not in (self.before.get(k), after.get(k)))
+            mixed = sorted(k for k in rooms if rooms.get(k) != self.before.get(k))
+            return f"neither before nor after: wrong {changed}, changed {mixed}"
+        if self.mode == "faults" and fx.temporaries(door):
+            return f"temporary left: {fx.temporaries(door)}"
+        return None
+
+    def one_case(self, operation, keys, syscall, ordinal, error, expected_status, after):
+        tag = f"{operation}-{syscall}-{ordinal}-{error or 'KILL'}"
+        door = os.path.join(self.work, tag)
+        fx.fresh_copy(self.template, door)
+        trace = door + ".trace"
+        action = f"error={error}:when={ordinal}" if error else f"signal=SIGKILL:when={ordinal}"
+        status, screen = fx.run_session(self.tool, door, keys,
+                                        strace_prefix(trace, syscall, action))
+        with open(trace, encoding="latin-1") as f:
+            hits = [line.strip() for line in f if "INJECTED" in line or "killed by" in line]
+        hit = hits[0][:120] if hits else "nothing hit"
+        if error:
+            reported = status in ERRORS[error] and f"Runtime error {status:03d}" in screen
+            went_on = status == expected_status
+            if not (reported or went_on):
+                last = screen.rstrip().splitlines()[-1:] or [""]
+                return tag, hit, f"ended with {status} ({last[0].strip()}) at {hit}"
+        problem = self.judge(door, after)
+        return tag, hit, problem and f"{problem} at {hit}"
+
+    def sweep(self, operation, keys):
+        status, _, after, calls = self.dry_run(operation, keys)
+        if after == self.before:
+            print(f"{operation}: changes nothing yet; skipped")
+            return
+        cases = []
+        for syscall, ordinals in sorted(calls.items()):
+            for ordinal in spread(ordinals, self.full):
+                for error in (ERRORS if self.mode == "faults" else [None]):
+                    cases.append((syscall, ordinal, error))
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            results = list(pool.map(
+                lambda c: self.one_case(operation, keys, *c, status, after), cases))
+        for (syscall, ordinal, error), (tag, hit, problem) in zip(cases, results):
+            key = (operation, error or "SIGKILL")
+            tried, survived = self.figures.get(key, (0, 0))
+            self.figures[key] = (tried + 1, survived + (problem is None))
+            if problem:
+                self.failures.append(f"{tag}: {problem}")
+
+    def report(self):
+        for (operation, error), (tried, survived) in sorted(self.figures.items()):
+            print(f"{operation:15} {error:8} tried {tried:4}  survived {survived:4}")
+        for failure in self.failures:
+            print("FAIL", failure)
+        return not self.failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--mode", choices=["faults", "kills"], default="faults")
+    parser.add_argument("--only", help="one operation by name")
+    args = parser.parse_args()
+    full = os.environ.get("VAK_SWEEP") == "full"
+    with tempfile.TemporaryDirectory(prefix="vaksweep.") as work:
+        sweep = Sweep(os.path.abspath(args.scenario), work, args.mode, full)
+        for operation, keys in fx.OPERATIONS:
+            if args.only in (None, operation):
+                sweep.sweep(operation, keys)
+        ok = sweep.report()
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
