@@ -109,3 +109,61 @@ def run_session(tool, door, keys, prefix=(), timeout=60):
 def fresh_copy(source, target):
     shutil.rmtree(target, ignore_errors=True)
     shutil.copytree(source, target)
+
+
+def parse_room(data):
+    """(identity, links): the room's text without its link lines, and the
+    links in option order."""
+    lines = data.decode("latin-1").split("\r\n")
+    text, links, i = [], [], 0
+    while i < len(lines):
+        text.append(lines[i])
+        if i >= 4 and lines[i] == "`O":
+            if i + 1 < len(lines):
+                text.append(lines[i + 1])
+            links.append(lines[i + 2].strip() if i + 2 < len(lines) else "0")
+            i += 3
+            continue
+        i += 1
+    return "\n".join(text), links
+
+
+def rooms_by_number(state):
+    rooms = {}
+    for name, data in state.items():
+        m = re.match(r"^RM(-?\d+)\.VAK$", name)
+        if m:
+            rooms[int(m.group(1))] = parse_room(data)
+    return rooms
+
+
+def meanings(state):
+    """For each room's text and option: the text of the room it leads to
+    (None for link 0, "missing" for a link to no file)."""
+    rooms = rooms_by_number(state)
+    meant = {}
+    for identity, links in rooms.values():
+        for option, link in enumerate(links):
+            number = int(link) if re.fullmatch(r"-?\d+", link) else 0
+            target = None if number == 0 else rooms.get(number, ("missing",))[0]
+            meant[(identity, option)] = target
+    return meant
+
+
+def lost_or_misdirected(before, after, now):
+    """What a kill cost: room texts gone, links naming another room than
+    the sysop meant before or after the session. Empty when nothing."""
+    problems = []
+    now_rooms = {identity for identity, _ in rooms_by_number(now).values()}
+    after_rooms = {identity for identity, _ in rooms_by_number(after).values()}
+    for identity, _ in rooms_by_number(before).values():
+        if identity not in now_rooms and identity not in after_rooms:
+            problems.append("lost room " + identity.split("\n")[1])
+    meant_before, meant_after = meanings(before), meanings(after)
+    for key, target in meanings(now).items():
+        allowed = {meant_before.get(key, target if key not in meant_after else "?"),
+                   meant_after.get(key, "?")}
+        if target not in allowed:
+            title = key[0].split("\n")[1] if "\n" in key[0] else key[0]
+            problems.append(f"option {key[1] + 1} of {title} misdirected")
+    return problems

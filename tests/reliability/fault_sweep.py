@@ -82,15 +82,15 @@ class Sweep:
         problem = fx.node_table_problem(state.get("NODES.VAK"))
         if problem:
             return problem
-        # The node table may also keep vakedit's claim: a stopped author's
-        # entry stays, as for any node that stops.
-        rooms = {k: v for k, v in state.items() if k != "NODES.VAK"}
-        if rooms not in ({k: v for k, v in self.before.items() if k != "NODES.VAK"},
-                         {k: v for k, v in after.items() if k != "NODES.VAK"}):
-            changed = sorted(k for k in set(rooms) | set(after) | set(self.before)
-                             if rooms.get(k) not in (self.before.get(k), after.get(k)))
-            mixed = sorted(k for k in rooms if rooms.get(k) != self.before.get(k))
-            return f"neither before nor after: wrong {changed}, changed {mixed}"
+        if self.mode == "kills":
+            problems = fx.lost_or_misdirected(self.before, after, state)
+            return "; ".join(problems) if problems else None
+        # Each file as before or as after; the node table may also keep
+        # vakedit's claim, as for any node that stops while writing.
+        for name in sorted(set(state) | set(after) | set(self.before)):
+            if name != "NODES.VAK" and state.get(name) not in (self.before.get(name),
+                                                             after.get(name)):
+                return f"{name} is neither as before nor as after"
         if self.mode == "faults" and fx.temporaries(door):
             return f"temporary left: {fx.temporaries(door)}"
         return None
@@ -117,8 +117,8 @@ class Sweep:
 
     def sweep(self, operation, keys):
         status, _, after, calls = self.dry_run(operation, keys)
-        if after == self.before:
-            print(f"{operation}: changes nothing yet; skipped")
+        if "write" not in calls:
+            print(f"{operation}: writes nothing yet; skipped")
             return
         cases = []
         for syscall, ordinals in sorted(calls.items()):
