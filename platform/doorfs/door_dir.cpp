@@ -64,6 +64,17 @@ std::optional<std::string> DoorDir::Resolve(std::string_view dosPath) const {
   return folder;
 }
 
+int DoorDir::MissingCode(std::string_view dosPath) const {
+  std::vector<std::string> parts = SplitDosPath(dosPath);
+  std::string folder;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::optional<std::string> next = ResolveIn(folder, parts[i]);
+    if (!next) return dos::kPathNotFound;
+    folder = *next;
+  }
+  return dos::kFileNotFound;
+}
+
 std::string DoorDir::SpellingForWrite(std::string_view dosPath) const {
   if (std::optional<std::string> existing = Resolve(dosPath)) return *existing;
   std::vector<std::string> parts = SplitDosPath(dosPath);
@@ -96,7 +107,7 @@ bool DoorDir::IsDirectory(std::string_view dosPath) const {
 
 int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
   std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) return dos::kFileNotFound;
+  if (!spelling) return MissingCode(dosPath);
   int fd = ::openat(fd_, spelling->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   struct stat st;
@@ -116,7 +127,7 @@ InputFile DoorDir::OpenForReading(std::string_view dosPath) const {
 
 int DoorDir::TryRemove(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) return dos::kFileNotFound;
+  if (!spelling) return MissingCode(dosPath);
   if (IsReadOnly(dosPath)) return dos::kAccessDenied;
   if (::unlinkat(fd_, spelling->c_str(), 0) != 0) return DosCodeFromErrno(errno);
   return 0;
@@ -128,14 +139,17 @@ void DoorDir::Remove(std::string_view dosPath) const {
 
 int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) const {
   std::optional<std::string> source = Resolve(from);
-  if (!source) return dos::kFileNotFound;
+  if (!source) return MissingCode(from);
   if (Resolve(to)) return dos::kAccessDenied;
   std::string target = SpellingForWrite(to);
   if (::renameat2(fd_, source->c_str(), fd_, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  // The source is there, so a missing name can only be the target's folder.
+  if (errno == ENOENT) return dos::kPathNotFound;
   if (errno != EINVAL && errno != ENOSYS) return DosCodeFromErrno(errno);
   // File systems without a no-replace rename (NFS): a hard link fails
   // when the target exists, then the old name goes.
-  if (::linkat(fd_, source->c_str(), fd_, target.c_str(), 0) != 0) return DosCodeFromErrno(errno);
+  if (::linkat(fd_, source->c_str(), fd_, target.c_str(), 0) != 0)
+    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
   if (::unlinkat(fd_, source->c_str(), 0) != 0) return DosCodeFromErrno(errno);
   return 0;
 }
@@ -161,8 +175,8 @@ int DoorDir::TryRemoveDirectory(std::string_view dosPath) const {
 void DoorDir::ForEachEntry(std::string_view dosDir,
                            const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);
-  int dirFd = ::openat(fd_, folder.empty() ? "." : folder.c_str(),
-                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd =
+      ::openat(fd_, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {

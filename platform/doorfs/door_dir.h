@@ -62,6 +62,9 @@ class DoorDir {
 
  private:
   std::optional<std::string> ResolveIn(const std::string& folder, const std::string& name) const;
+  // The DOS code for a path that does not resolve: 3 when a folder on the
+  // way is missing, 2 when only the file is.
+  int MissingCode(std::string_view dosPath) const;
   bool EntryExists(const std::string& relative) const;
 
   std::string path_;

@@ -32,11 +32,14 @@ int DosCodeFromErrno(int err, IoKind kind) {
       return dos::kDiskWriteError;
     case EROFS:
       return dos::kWriteProtected;
+    // A share that stopped answering is a drive that is not ready.
     case EAGAIN:
     case EBUSY:
     case ENODEV:
     case ENXIO:
     case ESTALE:
+    case ETIMEDOUT:
+    case ENOMEDIUM:
       return dos::kDriveNotReady;
     case EIO:
       if (kind == IoKind::kRead) return dos::kReadFault;
@@ -47,6 +50,8 @@ int DosCodeFromErrno(int err, IoKind kind) {
   }
 }
 
-void ThrowDosError(int err, IoKind kind) { throw RunTimeError(DosCodeFromErrno(err, kind)); }
+void ThrowDosError(int err, IoKind kind) {
+  throw RunTimeError(DosCodeFromErrno(err, kind));
+}
 
 }  // namespace vak

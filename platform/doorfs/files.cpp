@@ -34,6 +34,13 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// Creating a file fails with ENOENT only when its folder is missing, which
+// DOS reports as a path not found.
+[[noreturn]] void ThrowCreateError(int err) {
+  if (err == ENOENT) throw RunTimeError(dos::kPathNotFound);
+  ThrowDosError(err, IoKind::kOpen);
+}
+
 // Opens a fresh temporary file beside the target.
 int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& name) {
   static std::atomic<unsigned> counter{0};
@@ -44,7 +51,7 @@ int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& 
     name = JoinPath(folder, leaf);
     int fd = ::openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) ThrowDosError(errno, IoKind::kOpen);
+    if (errno != EEXIST) ThrowCreateError(errno);
   }
   throw RunTimeError(dos::kTooManyOpenFiles);
 }
@@ -55,7 +62,9 @@ bool IsTemporaryName(std::string_view name) {
   return name.size() == 16 && name.substr(0, 4) == "~VAK" && name.substr(12) == ".TMP";
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -66,7 +75,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   return *this;
 }
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+  Close();
+}
 
 size_t InputFile::Read(char* buffer, size_t size) {
   for (;;) {
@@ -87,7 +98,9 @@ AtomicFile::AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability 
   fd_ = CreateTemporary(dir, FolderOf(target_), temporary_);
 }
 
-AtomicFile::~AtomicFile() { Abandon(); }
+AtomicFile::~AtomicFile() {
+  Abandon();
+}
 
 void AtomicFile::Write(std::string_view bytes) {
   buffer_.append(bytes);
@@ -144,7 +157,7 @@ DirectFile::DirectFile(const DoorDir& dir, std::string_view dosPath)
     : target_(dir.SpellingForWrite(dosPath)) {
   if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied);
   fd_ = ::openat(dir.fd(), target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) ThrowDosError(errno, IoKind::kOpen);
+  if (fd_ < 0) ThrowCreateError(errno);
 }
 
 DirectFile::~DirectFile() {

@@ -1,0 +1,167 @@
+// Replacing door files whole: a reader sees the old file or the new one,
+// and a write that fails leaves the old file and no temporary behind.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/files.h"
+#include "tests/support/child_check.h"
+#include "tests/support/temp_door.h"
+
+namespace vak::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// More than one flush of the writer, and more than the small disks hold.
+const std::string kBigRoom(200 * 1024, 'r');
+
+int CodeOfWrite(const DoorDir& dir, std::string_view name, std::string_view bytes) {
+  try {
+    WriteWholeFile(dir, name, bytes, Durability::kSynced);
+  } catch (const RunTimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+void ExpectPassed(const std::string& report) {
+  if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
+}
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  TempDoor door;
+};
+
+TEST_F(AtomicFileTest, CommitReplacesAndKeepsThePermissionBits) {
+  door.Write("NODES.VAK", "old\r\n");
+  ASSERT_EQ(::chmod((door.path() + "/NODES.VAK").c_str(), 0640), 0);
+  AtomicFile file(door.dir(), "nodes.vak", Durability::kSynced);
+  file.WriteLine("0");
+  file.WriteLine("0");
+  EXPECT_EQ(door.Read("NODES.VAK"), "old\r\n");  // the old one stands until the commit
+  file.Commit();
+  EXPECT_EQ(door.Read("NODES.VAK"), "0\r\n0\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat((door.path() + "/NODES.VAK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(door.Names(), Names{"NODES.VAK"});
+}
+
+TEST_F(AtomicFileTest, BigFileGoesThroughWhole) {
+  WriteWholeFile(door.dir(), "RM1.VAK", kBigRoom, Durability::kBulk);
+  EXPECT_EQ(door.Read("RM1.VAK"), kBigRoom);
+}
+
+TEST_F(AtomicFileTest, AnUnfinishedFileLeavesNoTemporary) {
+  door.Write("RM1.VAK", "old\r\n");
+  {
+    AtomicFile file(door.dir(), "RM1.VAK", Durability::kBulk);
+    file.Write(kBigRoom);  // flushed into the temporary, never committed
+    Names during = door.Names();
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_TRUE(IsTemporaryName(during[1] == "RM1.VAK" ? during[0] : during[1]));
+  }
+  EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
+  EXPECT_EQ(door.Read("RM1.VAK"), "old\r\n");
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
+  door.Write("VAK.DAT", "3\r\n");
+  ASSERT_EQ(::chmod(door.path().c_str(), 0555), 0);
+  if (::access(door.path().c_str(), W_OK) == 0) {
+    ::chmod(door.path().c_str(), 0755);
+    GTEST_SKIP() << "this user ignores file modes (root): the folder stays writable";
+  }
+  EXPECT_EQ(CodeOfWrite(door.dir(), "VAK.DAT", "4\r\n"), dos::kAccessDenied);
+  ::chmod(door.path().c_str(), 0755);
+  EXPECT_EQ(door.Read("VAK.DAT"), "3\r\n");
+  EXPECT_EQ(door.Names(), Names{"VAK.DAT"});
+}
+
+TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileAndNoTemporary) {
+  std::string path = door.path();
+  ExpectPassed(RunInChild([&]() -> std::string {
+    if (std::string reason = MountSmallDisk(path, 16); !reason.empty())
+      return kSkipPrefix + ("no small disk: " + reason);
+    door.Write("VAK.DAT", "3\r\n0\r\n0\r\n0\r\n");
+    DoorDir onDisk(path);
+    ChildExpectations expect;
+    expect.Expect(CodeOfWrite(onDisk, "vak.dat", kBigRoom) == dos::kDiskWriteError,
+                  "a full disk is not error 101");
+    expect.Expect(door.Read("VAK.DAT") == "3\r\n0\r\n0\r\n0\r\n", "the old count file changed");
+    expect.Expect(door.Names() == Names{"VAK.DAT"}, "a temporary was left behind");
+    // A new file that does not fit is not created at all.
+    expect.Expect(CodeOfWrite(onDisk, "RM1.VAK", kBigRoom) == dos::kDiskWriteError,
+                  "a full disk is not error 101 for a new file");
+    expect.Expect(door.Names() == Names{"VAK.DAT"}, "a part of the new file was left");
+    return expect.Report();
+  }));
+}
+
+TEST_F(AtomicFileTest, WriteProtectedDiskIs150AndLeavesTheOldFile) {
+  std::string path = door.path();
+  ExpectPassed(RunInChild([&]() -> std::string {
+    if (std::string reason = MountSmallDisk(path, 64); !reason.empty())
+      return kSkipPrefix + ("no small disk: " + reason);
+    door.Write("RM1.VAK", "old\r\n");
+    if (std::string reason = RemountReadOnly(path); !reason.empty())
+      return kSkipPrefix + ("no read-only disk: " + reason);
+    DoorDir onDisk(path);
+    ChildExpectations expect;
+    expect.Expect(CodeOfWrite(onDisk, "RM1.VAK", "new\r\n") == dos::kWriteProtected,
+                  "a write-protected disk is not error 150");
+    expect.Expect(onDisk.TryRemove("RM1.VAK") == dos::kWriteProtected,
+                  "deleting from a write-protected disk is not error 150");
+    expect.Expect(door.Read("RM1.VAK") == "old\r\n", "the old room changed");
+    return expect.Report();
+  }));
+}
+
+TEST_F(AtomicFileTest, FileSizeLimitLeavesTheOldFileAndNoTemporary) {
+  // A limit on the size of files binds every user, root too.
+  door.Write("RM1.VAK", "old\r\n");
+  ExpectPassed(RunInChild([&]() -> std::string {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      8 * 1024, 8 * 1024
+    };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kSkipPrefix + std::string("no limit");
+    ChildExpectations expect;
+    expect.Expect(CodeOfWrite(door.dir(), "rm1.vak", kBigRoom) == dos::kDiskWriteError,
+                  "a write beyond the size limit is not error 101");
+    expect.Expect(door.Read("RM1.VAK") == "old\r\n", "the old room changed");
+    expect.Expect(door.Names() == Names{"RM1.VAK"}, "a temporary was left behind");
+    return expect.Report();
+  }));
+}
+
+TEST_F(AtomicFileTest, DirectFileWritesInPlaceLineByLine) {
+  door.Write("work0.vak", "stale text that is longer\r\n");
+  DirectFile work(door.dir(), "WORK0.VAK");
+  work.WriteLine("7");
+  EXPECT_EQ(door.Read("work0.vak"), "7\r\n");  // on disk at once, the old text gone
+  work.WriteLine("Title");
+  work.Close();
+  EXPECT_EQ(door.Read("work0.vak"), "7\r\nTitle\r\n");
+  EXPECT_EQ(door.Names(), Names{"work0.vak"});
+}
+
+TEST(TemporaryNameTest, OnlyTheProgramsOwnTemporaries) {
+  EXPECT_TRUE(IsTemporaryName("~VAK00012345.TMP"));
+  EXPECT_FALSE(IsTemporaryName("~VAK0001234.TMP"));
+  EXPECT_FALSE(IsTemporaryName("VAK00012345.TMP"));
+  EXPECT_FALSE(IsTemporaryName("~VAK00012345.VAK"));
+}
+
+}  // namespace
+}  // namespace vak::test
