@@ -1,4 +1,4 @@
-// vak_node DOORDIR NODE PARENT PAGES: a door node writing PAGES new pages
+// vak_node DOORDIR NODE PARENT PAGES [PAUSE_MS]: a door node writing PAGES new pages
 // behind the options 1..PAGES of room PARENT, as the door's own nodes do:
 // test and claim the option in NODES.VAK, read the count, write the work
 // file, raise the count, link the parent, rename the work file, release.
@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,11 @@
 namespace {
 
 std::string door;
+useconds_t stepPause = 0;  // between the protocol's steps, to widen every window
+
+void Pause() {
+  if (stepPause > 0) ::usleep(stepPause);
+}
 
 std::string PathOf(const std::string& name) {
   return door + "/" + name;
@@ -62,8 +68,15 @@ long Number(const std::string& line) {
 }
 
 // The node table's entries as (room line, option line), up to "END".
+// A table without "END" is being rewritten by another node this moment:
+// read it again, for a while, rather than write back what is half there.
 std::vector<std::pair<std::string, std::string>> ReadNodeTable() {
   std::vector<std::string> lines = ReadLines("NODES.VAK");
+  for (int attempt = 0;
+       attempt < 200 && std::find(lines.begin(), lines.end(), "END") == lines.end(); ++attempt) {
+    ::usleep(1000);
+    lines = ReadLines("NODES.VAK");
+  }
   std::vector<std::pair<std::string, std::string>> entries;
   for (size_t i = 0; i < lines.size() && lines[i] != "END"; i += 2) {
     entries.emplace_back(lines[i], i + 1 < lines.size() ? lines[i + 1] : "");
@@ -109,6 +122,7 @@ bool LinkParent(long parent, long option, long room) {
 int WritePage(long node, long parent, long option) {
   if (InProgress(parent, option)) return 3;
   if (!WriteNodeEntry(node, parent, option)) return 4;
+  Pause();
   std::string work = "WORK" + std::to_string(node) + ".VAK";
   std::vector<std::string> page = {"B",
                                    "Node " + std::to_string(node) + " page " +
@@ -120,13 +134,16 @@ int WritePage(long node, long parent, long option) {
                                    "Onwards",
                                    "0"};
   if (!WriteInPlace(work, page)) return 4;
+  Pause();
   // Read the count again right before it is used, as the door does.
   std::vector<std::string> count = ReadLines("VAK.DAT");
   count.resize(4, "0");
   long room = Number(count[0]) + 1;
   count[0] = std::to_string(room);
   if (!WriteInPlace("VAK.DAT", count)) return 4;
+  Pause();
   if (!LinkParent(parent, option, room)) return 5;
+  Pause();
   std::string target = "RM" + std::to_string(room) + ".VAK";
   // DOS refuses to rename onto an existing file; so do we.
   if (::link(PathOf(work).c_str(), PathOf(target).c_str()) != 0) {
@@ -143,14 +160,15 @@ int WritePage(long node, long parent, long option) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: vak_node DOORDIR NODE PARENT PAGES\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: vak_node DOORDIR NODE PARENT PAGES [PAUSE_MS]\n");
     return 2;
   }
   door = argv[1];
   long node = std::atol(argv[2]);
   long parent = std::atol(argv[3]);
   long pages = std::atol(argv[4]);
+  if (argc == 6) stepPause = static_cast<useconds_t>(std::atol(argv[5]) * 1000);
   int failures = 0;
   for (long option = 1; option <= pages; ++option) {
     int why = WritePage(node, parent, option);
