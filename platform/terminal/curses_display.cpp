@@ -95,7 +95,10 @@ CursesDisplay::CursesDisplay() {
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     const char* type = std::getenv("TERM");
-    throw TerminalError(std::string("cannot use the terminal type \"") + (type ? type : "") +
+    if (type == nullptr || *type == '\0') {
+      throw TerminalError("TERM is not set, so the terminal's type is unknown");
+    }
+    throw TerminalError(std::string("cannot use the terminal type \"") + type +
                         "\" (set TERM to the terminal's type)");
   }
   raw();
@@ -112,8 +115,7 @@ CursesDisplay::CursesDisplay() {
     // Cells outside the DOS screen are black too, never the default colour.
     bkgdset(' ' | COLOR_PAIR(PairOf(COLOR_WHITE, COLOR_BLACK)));
   }
-  alternateScreen_ = !Capability("smcup").empty();
-  resetBytes_ = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  resetBytes_ = Capability("sgr0") + Capability("cnorm");
   if (resetBytes_.empty()) resetBytes_ = "\x1b[0m";
   curs_set(1);
   Resize();
@@ -203,12 +205,14 @@ void CursesDisplay::Beep() {
 
 void CursesDisplay::Stop(const Screen& last) {
   if (stopped_) return;
+  Show(last);
   stopped_ = true;
   endwin();
-  // Without an alternate screen the last paint is still there, and endwin
-  // has cleared its bottom row: start again from a clear screen so that
-  // the text below is the one copy of it.
-  if (!alternateScreen_) WriteAll(Capability("clear"));
+  // endwin has left the alternate screen (where the terminal has one, and
+  // with it the last screen) and cleared the bottom row. Write the screen
+  // once more from the top of what is now in view; the cursor ends below it.
+  const std::string home = Capability("home");
+  WriteAll(home.empty() ? "\x1b[H" : home);
   WriteAll(FinalScreenText(last, utf8_, colours_));
   WriteAll(Capability("sgr0") + Capability("cnorm"));
   delscreen(curses_);

@@ -1,8 +1,9 @@
 // The DOS screen shown on the real terminal through ncursesw: cells go out
 // as their code page 437 glyphs in PC colours, only the cells that changed
-// since the last show. Owns curses from start to end; the last screen stays
-// on the terminal as text after curses has let go. Rows and columns of the
-// DOS screen are 1-based, curses' are 0-based.
+// since the last show. Owns curses from start to end; when it ends, the last
+// screen stays in view, written once more as text after curses has let go
+// (curses' alternate screen would take it away). DOS rows and columns are
+// 1-based, curses' 0-based.
 #pragma once
 
 #include <termios.h>
@@ -37,8 +38,8 @@ class CursesDisplay {
 
   const Screen& LastShown() const { return shown_; }
   // The modes the terminal had before curses, and the bytes that undo what
-  // curses set (colours, hidden cursor, alternate screen), for a fatal
-  // signal that leaves no time for Stop.
+  // curses set (colours, cursor), for a fatal signal that leaves no time
+  // for Stop.
   const termios& CookedModes() const { return cookedModes_; }
   const std::string& ResetBytes() const { return resetBytes_; }
 
@@ -51,7 +52,6 @@ class CursesDisplay {
   bool stopped_ = false;
   bool utf8_ = false;
   int colours_ = 0;  // 0, 8 or 16
-  bool alternateScreen_ = false;
   termios cookedModes_{};
   std::string resetBytes_;
 

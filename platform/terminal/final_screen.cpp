@@ -1,5 +1,5 @@
-// The last screen as text. Written by hand, not through curses: curses has
-// ended by then, and endwin clears the bottom line on its way out.
+// The last screen as text, in ANSI control sequences written by hand: curses
+// has ended by then, and endwin clears the bottom line on its way out.
 
 #include "platform/terminal/final_screen.h"
 
@@ -8,6 +8,11 @@
 
 namespace vak {
 namespace {
+
+// Whatever the terminal showed before (the shell's lines that the alternate
+// screen hid, a size notice) must not show through the blanks left out.
+constexpr const char* kClearToLineEnd = "\x1b[K";
+constexpr const char* kClearToScreenEnd = "\x1b[J";
 
 bool IsBlank(const Cell& cell) {
   return (cell.glyph == ' ' || cell.glyph == 0x00 || cell.glyph == 0xFF) && cell.Background() == 0;
@@ -61,9 +66,10 @@ std::string FinalScreenText(const Screen& screen, bool utf8, int terminalColours
       }
     }
     if (lookSet) text += "\x1b[0m";
+    text += kClearToLineEnd;
     text += "\r\n";
   }
-  return text;
+  return text + kClearToScreenEnd;
 }
 
 }  // namespace vak

@@ -10,7 +10,10 @@
 namespace vak {
 
 // Rows 1 up to the last one that shows something, trailing blanks cut, each
-// ended by CR LF with the colours reset first. Glyphs go out as UTF-8 or,
+// ended by CR LF with the colours reset and the rest of the row cleared
+// first, then the rest of the terminal cleared. Written at the top left
+// corner it leaves the terminal showing `screen` and nothing else, the
+// cursor below it. Glyphs go out as UTF-8 or,
 // when `utf8` is false, as their ASCII look-alikes; `terminalColours` as in
 // LookOfAttribute.
 std::string FinalScreenText(const Screen& screen, bool utf8, int terminalColours);

@@ -31,7 +31,7 @@ class SignalWatch {
   bool EndRequested() const;
 
   // What a fatal signal restores: the terminal modes and the bytes that
-  // reset colours, show the cursor and leave the alternate screen. Copied
+  // reset colours and show the cursor. Copied
   // into fixed storage that the handler may use.
   void SetFatalRestore(const termios& cookedModes, std::string_view resetBytes);
 };

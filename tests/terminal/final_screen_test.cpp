@@ -14,15 +14,17 @@ TEST(FinalScreen, RowsUpToTheLastUsedOneWithColoursAndGlyphs) {
   screen.SetTextColour(15);
   screen.WriteText("A");
   EXPECT_EQ(FinalScreenText(screen, true, 16),
-            "\r\n"
-            "\x1b[0;37;40m  \x1b[0;94;40m─☺\x1b[0;97;40mA\x1b[0m\r\n");
+            "\x1b[K\r\n"
+            "\x1b[0;37;40m  \x1b[0;94;40m─☺\x1b[0;97;40mA\x1b[0m\x1b[K\r\n"
+            "\x1b[J");
   EXPECT_EQ(FinalScreenText(screen, false, 8),
-            "\r\n"
-            "\x1b[0;37;40m  \x1b[0;1;34;40m-?\x1b[0;1;37;40mA\x1b[0m\r\n");
+            "\x1b[K\r\n"
+            "\x1b[0;37;40m  \x1b[0;1;34;40m-?\x1b[0;1;37;40mA\x1b[0m\x1b[K\r\n"
+            "\x1b[J");
 }
 
-TEST(FinalScreen, AnEmptyScreenLeavesNothing) {
-  EXPECT_EQ(FinalScreenText(Screen(), true, 16), "");
+TEST(FinalScreen, AnEmptyScreenLeavesAClearTerminal) {
+  EXPECT_EQ(FinalScreenText(Screen(), true, 16), "\x1b[J");
 }
 
 }  // namespace
