@@ -1,11 +1,21 @@
-// Closing the gaps in the room numbering behind the browser's C.
+// Closing the gaps in the room numbering behind the browser's C, and after
+// a deletion when the sysop asks for it.
 #pragma once
+
+#include <string_view>
 
 #include "browser/browser_state.h"
 #include "console/session.h"
 
 namespace vak {
 
+// Asks first when another node is writing a page, then compacts.
 void CompactRooms(Session& session, BrowserState& state);
+// Compacts at once: the deletion before it has asked already.
+void CompactRoomsAfterDeletion(Session& session, BrowserState& state);
+
+// Renames a file; the old name missing or the new one taken (in any
+// spelling) stops the program with the run-time error report.
+void RenameFile(const DoorDir& door, std::string_view oldName, std::string_view newName);
 
 }  // namespace vak

@@ -1,5 +1,8 @@
-// Deleting the room on screen behind the browser's D, with every link to it cleared.
+// Deleting the room on screen behind the browser's D, with every link to it
+// cleared, and the offer to compact the numbering afterwards.
 #pragma once
+
+#include <string_view>
 
 #include "browser/browser_state.h"
 #include "console/session.h"
@@ -7,5 +10,9 @@
 namespace vak {
 
 void DeleteRoom(Session& session, BrowserState& state);
+
+// Deletes a file through the command interpreter's DEL, whose result is
+// never examined (a read-only room stays, and DEL says so on the screen).
+void DeleteByCommand(Session& session, std::string_view fileName);
 
 }  // namespace vak

@@ -1,10 +1,28 @@
 #include "shell/start_up.h"
 
 #include "console/run_command.h"
+#include "maintenance/recover_changes.h"
 
 namespace vak {
 
+namespace {
+
+// What a recovery did, alone on a cleared screen until the sysop has read it.
+void ShowRecoveryLine(Session& session, const std::string& line) {
+  Console& console = session.console;
+  console.SetTextColour(7);
+  console.ClearScreen();
+  console.WriteText(line);
+  console.WriteLineEnd();
+  console.WriteText(" Press any key to continue. ");
+  console.ReadKeyCode();
+}
+
+}  // namespace
+
 void StartUp(Session& session) {
+  if (std::optional<std::string> line = RecoverInterruptedChanges(session))
+    ShowRecoveryLine(session, *line);
   // Most often the folder is there already; that is no failure to report.
   session.door.TryMakeDirectory("pack");
   RunCommand(session, "\\COMMAND.COM ", "/C move *.pak pack > nul");

@@ -6,8 +6,9 @@
 
 namespace vak {
 
-// Makes the pack folder and moves stray room packs into it; neither can
-// fail in a way the sysop sees.
+// Completes or rolls back a change to the rooms that a crash cut short
+// (saying so on a cleared screen), then makes the pack folder and moves
+// stray room packs into it; neither of those can fail in a way the sysop sees.
 void StartUp(Session& session);
 
 }  // namespace vak

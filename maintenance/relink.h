@@ -1,0 +1,35 @@
+// Rewriting the links of rooms, as delete and compaction do: only link
+// lines (the second line after an option marker) are ever compared, and
+// as text, so a link " 5" or "05" is not room 5 and a label "5" is no link.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "maintenance/room_directory.h"
+#include "store/change_set.h"
+#include "store/room_file.h"
+
+namespace vak {
+
+// What a link line becomes, or nothing when it stays as it is.
+using LinkRewrite = std::function<std::optional<std::string>(std::string_view link)>;
+
+// Walks the lines as the door's page display does: a marker line, then its
+// label (never looked at), then its link. An entry cut short at the end of
+// the file ends the walk. True when some link line changed.
+bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite);
+
+// Reads one room file once; when its links change, or it is not already in
+// the form WriteRoomLines writes, stages its new bytes. True when staged.
+bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
+                ChangeSet& changes);
+
+// Every existing room 1 to count, in ascending order: each link line that
+// reads exactly from becomes to.
+void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from, RoomNumber to,
+                    int16_t count, ChangeSet& changes);
+
+}  // namespace vak

@@ -1,0 +1,122 @@
+// The room listing: file names parsed once into a byte per room number.
+#include "maintenance/room_directory.h"
+
+#include <algorithm>
+
+#include "platform/doorfs/dos_names.h"
+
+namespace vak {
+
+namespace {
+
+constexpr long kHighestRoom = 32767;
+constexpr size_t kBlock = 64;
+
+// How a room's file is spelled, in the order the case-blind lookup of
+// "RM<n>.vak" tries spellings: the name itself, capitals, small letters,
+// then any other spelling.
+enum Kind : uint8_t { kMissing = 0, kAsNamed = 1, kCapitals = 2, kSmall = 3, kOther = 4 };
+constexpr uint8_t kSecondSpelling = 0x80;
+
+Kind SpellingKind(std::string_view name, long room) {
+  std::string digits = std::to_string(room);
+  if (name == "RM" + digits + ".vak") return kAsNamed;
+  if (name == "RM" + digits + ".VAK") return kCapitals;
+  if (name == "rm" + digits + ".vak") return kSmall;
+  return kOther;
+}
+
+}  // namespace
+
+std::optional<RoomNumber> ExactRoomNumberText(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text[0] == '0') return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kHighestRoom) return std::nullopt;
+  return static_cast<RoomNumber>(value);
+}
+
+std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name) {
+  if (name.size() < 7) return std::nullopt;
+  if (!SameNameIgnoringCase(name.substr(0, 2), "RM")) return std::nullopt;
+  if (!SameNameIgnoringCase(name.substr(name.size() - 4), ".VAK")) return std::nullopt;
+  return ExactRoomNumberText(name.substr(2, name.size() - 6));
+}
+
+RoomDirectory::RoomDirectory(const DoorDir& door) {
+  door.ForEachEntry("", [this](std::string_view name) {
+    if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) Add(*room, name);
+  });
+  CountBlocks();
+}
+
+void RoomDirectory::Add(RoomNumber room, std::string_view name) {
+  size_t index = static_cast<size_t>(room);
+  if (kinds_.size() <= index) kinds_.resize(index + 1, kMissing);
+  Kind kind = SpellingKind(name, room);
+  uint8_t current = kinds_[index] & ~kSecondSpelling;
+  if (current == kMissing) {
+    kinds_[index] = kind;
+  } else {
+    // Only a case-sensitive file system holds two spellings of one room;
+    // the lookup's choice is the room, the other file must not come back.
+    if (kind < current) kinds_[index] = kind;
+    kinds_[index] |= kSecondSpelling;
+    return;
+  }
+  if (kind == kOther) otherSpellings_[room] = std::string(name);
+}
+
+void RoomDirectory::CountBlocks() {
+  blockRanks_.assign(kinds_.size() / kBlock + 1, 0);
+  RoomNumber rank = 0;
+  for (size_t room = 0; room < kinds_.size(); ++room) {
+    if (room % kBlock == 0) blockRanks_[room / kBlock] = rank;
+    if (kinds_[room] != kMissing) ++rank;
+  }
+}
+
+bool RoomDirectory::Exists(long room) const {
+  return room > 0 && static_cast<size_t>(room) < kinds_.size() &&
+         kinds_[static_cast<size_t>(room)] != kMissing;
+}
+
+bool RoomDirectory::HasSecondSpelling(long room) const {
+  return Exists(room) && (kinds_[static_cast<size_t>(room)] & kSecondSpelling) != 0;
+}
+
+std::string RoomDirectory::Spelling(long room) const {
+  std::string digits = std::to_string(room);
+  switch (kinds_[static_cast<size_t>(room)] & ~kSecondSpelling) {
+    case kAsNamed:
+      return "RM" + digits + ".vak";
+    case kCapitals:
+      return "RM" + digits + ".VAK";
+    case kSmall:
+      return "rm" + digits + ".vak";
+    default:
+      return otherSpellings_.at(static_cast<RoomNumber>(room));
+  }
+}
+
+RoomNumber RoomDirectory::Rank(long room) const {
+  if (room <= 0 || kinds_.empty()) return 0;
+  size_t last = std::min(static_cast<size_t>(room), kinds_.size() - 1);
+  size_t start = last / kBlock * kBlock;
+  RoomNumber rank = blockRanks_[last / kBlock];
+  for (size_t i = start; i <= last; ++i)
+    if (kinds_[i] != kMissing) ++rank;
+  return rank;
+}
+
+RoomNumber RoomDirectory::HighestUpTo(long limit) const {
+  if (limit <= 0 || kinds_.empty()) return 0;
+  for (size_t room = std::min(static_cast<size_t>(limit), kinds_.size() - 1); room > 0; --room)
+    if (kinds_[room] != kMissing) return static_cast<RoomNumber>(room);
+  return 0;
+}
+
+}  // namespace vak

@@ -1,0 +1,52 @@
+// Which room files exist, from one case-blind listing of the door
+// directory, and how each is spelled on disk: what delete and compaction
+// work from, so no room number costs a search of the directory. Holds a
+// byte per room number and a count per 64 numbers, nothing per file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/doorfs/door_dir.h"
+#include "store/room_file.h"
+
+namespace vak {
+
+// The room number a file name gives: "RM" + decimal digits + ".VAK" in any
+// case, the number without leading zeros, 1 to 32767.
+std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name);
+
+// The decimal text of a room number 1 to 32767 exactly as FormatInteger
+// writes it (no blanks, no sign, no leading zeros), or nothing.
+std::optional<RoomNumber> ExactRoomNumberText(std::string_view text);
+
+class RoomDirectory {
+ public:
+  // Lists the door directory once.
+  explicit RoomDirectory(const DoorDir& door);
+
+  bool Exists(long room) const;
+  // True when a second file names the same room in another spelling.
+  bool HasSecondSpelling(long room) const;
+  // The name on disk of an existing room: the spelling the case-blind
+  // lookup of RoomFileName would find.
+  std::string Spelling(long room) const;
+  // How many rooms exist with numbers 1 to room.
+  RoomNumber Rank(long room) const;
+  // The highest existing room number up to the limit, or 0.
+  RoomNumber HighestUpTo(long limit) const;
+
+ private:
+  void Add(RoomNumber room, std::string_view name);
+  void CountBlocks();
+
+  std::vector<uint8_t> kinds_;          // per number: missing, or how it is spelled
+  std::vector<RoomNumber> blockRanks_;  // rooms below each block of 64 numbers
+  std::map<RoomNumber, std::string> otherSpellings_;
+};
+
+}  // namespace vak

@@ -1,0 +1,178 @@
+// Operations on exact on-disk names: one system call per step where the
+// case-blind ones would first stat several spellings or list the folder.
+#include "platform/doorfs/exact_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/doorfs/dos_error.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace vak {
+
+namespace {
+
+const char* FolderArgument(const std::string& path) {
+  return path.empty() ? "." : path.c_str();
+}
+
+// On a file system without a no-replace rename: a hard link fails when the
+// target exists, then the old name goes. A link left by an interrupted
+// move is the same file under both names, so only the old name has to go.
+MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to) {
+  if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
+    if (errno == ENOENT) return MoveResult::kSourceMissing;
+    if (errno != EEXIST) ThrowDosError(errno);
+    struct stat source, target;
+    if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
+        ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
+        source.st_dev != target.st_dev)
+      return MoveResult::kTargetExists;
+  }
+  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) ThrowDosError(errno);
+  return MoveResult::kMoved;
+}
+
+}  // namespace
+
+InputFile OpenExactForReading(const DoorDir& door, const std::string& path) {
+  int fd = ::openat(door.fd(), path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  InputFile file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeError(dos::kAccessDenied);
+  return file;
+}
+
+mode_t ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes) {
+  int fd = ::openat(door.fd(), path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  InputFile file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeError(dos::kAccessDenied);
+  // Asking for one byte more than the file holds ends the loop with one
+  // read, the usual case; a file that grew meanwhile is read on.
+  size_t filled = 0;
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  for (;;) {
+    size_t wanted = bytes.size() - filled;
+    size_t got = file.Read(bytes.data() + filled, wanted);
+    filled += got;
+    if (got < wanted) break;
+    bytes.resize(bytes.size() * 2);
+  }
+  bytes.resize(filled);
+  return st.st_mode & 07777;
+}
+
+std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+bool ExactEntryExists(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  return ::fstatat(door.fd(), path.c_str(), &st, 0) == 0;
+}
+
+ExactNewFile::ExactNewFile(const DoorDir& door, std::string path, mode_t mode)
+    : door_(door), path_(std::move(path)) {
+  fd_ = ::openat(door.fd(), path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd_ < 0) ThrowDosError(errno, IoKind::kOpen);
+}
+
+ExactNewFile::~ExactNewFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlinkat(door_.fd(), path_.c_str(), 0);
+}
+
+void ExactNewFile::Write(std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowDosError(errno, IoKind::kWrite);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void ExactNewFile::SetMode(mode_t mode) {
+  if (::fchmod(fd_, mode) != 0) ThrowDosError(errno, IoKind::kWrite);
+}
+
+void ExactNewFile::Sync() {
+  if (::fdatasync(fd_) != 0) ThrowDosError(errno, IoKind::kWrite);
+}
+
+void ExactNewFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlinkat(door_.fd(), path_.c_str(), 0);
+    ThrowDosError(err, IoKind::kWrite);
+  }
+}
+
+void MakeExactDirectory(const DoorDir& door, const std::string& path) {
+  if (::mkdirat(door.fd(), path.c_str(), 0777) != 0) ThrowDosError(errno);
+}
+
+bool RemoveExactDirectory(const DoorDir& door, const std::string& path) {
+  if (::unlinkat(door.fd(), path.c_str(), AT_REMOVEDIR) == 0) return true;
+  if (errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST) return false;
+  ThrowDosError(errno);
+}
+
+bool RemoveExactFile(const DoorDir& door, const std::string& path) {
+  if (::unlinkat(door.fd(), path.c_str(), 0) == 0) return true;
+  if (errno == ENOENT) return false;
+  ThrowDosError(errno);
+}
+
+void SyncExactDirectory(const DoorDir& door, const std::string& path) {
+  int fd = ::openat(door.fd(), FolderArgument(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (err) ThrowDosError(err, IoKind::kWrite);
+}
+
+bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
+  if (::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  ThrowDosError(errno);
+}
+
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to) {
+  if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
+    return MoveResult::kMoved;
+  if (errno == EEXIST) return MoveResult::kTargetExists;
+  if (errno == ENOENT) return MoveResult::kSourceMissing;
+  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to);
+  ThrowDosError(errno);
+}
+
+int TryRemoveExact(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0)
+    return DosCodeFromErrno(errno, IoKind::kOpen);
+  if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return dos::kAccessDenied;
+  if (::unlinkat(door.fd(), path.c_str(), 0) != 0) return DosCodeFromErrno(errno);
+  return 0;
+}
+
+}  // namespace vak

@@ -1,0 +1,74 @@
+// File operations on names already spelled as they stand on disk, for the
+// operations that list the door directory once and then touch thousands of
+// room files: no name is resolved again, so nothing lists the directory per
+// file. Paths are relative to the door directory, '/' between folders.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/files.h"
+
+namespace vak {
+
+// Opens a file for reading; throws RunTimeError when it cannot be opened.
+InputFile OpenExactForReading(const DoorDir& door, const std::string& path);
+// Reads a whole file into bytes (replacing what they held) and gives its
+// permission bits; throws RunTimeError when it cannot be opened or read.
+mode_t ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes);
+
+// The permission bits of an entry, or nothing when it does not exist.
+std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path);
+bool ExactEntryExists(const DoorDir& door, const std::string& path);
+
+// A file created anew (it must not exist yet) and written as the bytes
+// come; unless it was closed, the destructor removes it again.
+class ExactNewFile {
+ public:
+  ExactNewFile(const DoorDir& door, std::string path, mode_t mode = 0666);
+  ~ExactNewFile();
+  ExactNewFile(const ExactNewFile&) = delete;
+  ExactNewFile& operator=(const ExactNewFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Gives the file these permission bits (those of the file it will replace).
+  void SetMode(mode_t mode);
+  // Waits until the bytes are on the disk.
+  void Sync();
+  // Closes the file and keeps it.
+  void Close();
+
+ private:
+  const DoorDir& door_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Makes a folder; throws RunTimeError(5) when it exists already.
+void MakeExactDirectory(const DoorDir& door, const std::string& path);
+// Removes a folder; false when it is not there or not empty.
+bool RemoveExactDirectory(const DoorDir& door, const std::string& path);
+// Removes a file whatever its permissions; false when it is not there.
+bool RemoveExactFile(const DoorDir& door, const std::string& path);
+// Waits until the entries of a folder ("" for the door directory) are on
+// the disk.
+void SyncExactDirectory(const DoorDir& door, const std::string& path);
+
+// Renames over an existing target. False when the source is gone (the
+// rename was done before); any other failure throws RunTimeError.
+bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
+
+enum class MoveResult { kMoved, kTargetExists, kSourceMissing };
+// Renames to a name that must not exist. A target that exists is never
+// replaced; a failure other than these two throws RunTimeError.
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to);
+
+// Removes a file, refusing one without write permission as DOS refuses a
+// read-only file. Returns 0 or the DOS code; a missing file gives 2.
+int TryRemoveExact(const DoorDir& door, const std::string& path);
+
+}  // namespace vak

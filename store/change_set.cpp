@@ -1,0 +1,97 @@
+// Phase 1 of a journalled change (staging and the manifest) and the commit
+// that starts phase 2.
+#include "store/change_set.h"
+
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/exact_files.h"
+
+namespace vak {
+
+namespace {
+
+constexpr size_t kManifestFlushSize = 16 * 1024;
+
+// A name that would break a manifest line cannot be journalled.
+void RequirePlainName(const std::string& name) {
+  if (name.find_first_of("\t\r\n\x1a") != std::string::npos) throw RunTimeError(dos::kAccessDenied);
+}
+
+}  // namespace
+
+ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation) : door_(door) {
+  MakeExactDirectory(door, std::string(kJournalFolder));
+  try {
+    manifest_ = std::make_unique<ExactNewFile>(door, JournalPath(kJournalManifest));
+    std::string name(operation);
+    RequirePlainName(name);
+    pending_ = "VAKJRNL 1\r\nOP\t" + name + "\r\n";
+  } catch (...) {
+    manifest_.reset();
+    RemoveJournal(door);
+    throw;
+  }
+}
+
+ChangeSet::~ChangeSet() {
+  if (committed_) return;  // what is left is for the next start to complete
+  try {
+    manifest_.reset();
+    RemoveJournal(door_);
+  } catch (...) {
+    // The next start rolls the journal back: it has no commit marker.
+  }
+}
+
+void ChangeSet::AddStep(const JournalStep& step) {
+  RequirePlainName(step.from);
+  RequirePlainName(step.to);
+  pending_ += StepLine(step);
+  pending_ += "\r\n";
+  if (pending_.size() >= kManifestFlushSize) FlushManifest();
+}
+
+void ChangeSet::FlushManifest() {
+  manifest_->Write(pending_);
+  pending_.clear();
+}
+
+void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes) {
+  if ((mode & 0222) == 0) throw RunTimeError(dos::kAccessDenied);
+  std::string leaf = "R" + std::to_string(++staged_);
+  ExactNewFile staged(door_, JournalPath(leaf));
+  staged.Write(bytes);
+  staged.SetMode(mode);
+  staged.Close();
+  AddStep({StepKind::kReplace, leaf, spelling});
+}
+
+void ChangeSet::Move(const std::string& from, const std::string& to) {
+  AddStep({StepKind::kMove, from, to});
+}
+
+void ChangeSet::Remove(const std::string& spelling) {
+  AddStep({StepKind::kRemove, spelling, {}});
+}
+
+void ChangeSet::SetRoomCount(int16_t expected, int16_t newCount) {
+  countStep_ = JournalStep{StepKind::kCount, {}, {}, expected, newCount};
+}
+
+AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove) {
+  if (countStep_) AddStep(*countStep_);
+  pending_ += "END\r\n";
+  FlushManifest();
+  manifest_->Sync();
+  manifest_->Close();
+  manifest_.reset();
+  ExactNewFile marker(door_, JournalPath(kJournalCommit));
+  marker.Close();
+  SyncExactDirectory(door_, std::string(kJournalFolder));
+  SyncExactDirectory(door_, "");
+  committed_ = true;
+  AppliedChanges applied = ApplyJournal(door_, remove);
+  FinishJournal(door_);
+  return applied;
+}
+
+}  // namespace vak

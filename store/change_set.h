@@ -1,0 +1,63 @@
+// A change to many room files that a crash cannot leave half made. The
+// operation first stages every new room in full in the journal and lists
+// every step in its manifest (phase 1: nothing outside the journal folder
+// changes); Commit makes the manifest and its marker durable and only then
+// applies the steps (phase 2). Memory stays small: staged rooms go to disk
+// at once and the manifest is streamed to its file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/doorfs/door_dir.h"
+#include "store/journal.h"
+
+namespace vak {
+
+class ExactNewFile;
+
+class ChangeSet {
+ public:
+  // Starts the journal. Throws RunTimeError(5) when one exists already (an
+  // interrupted change that the next start has to finish first).
+  ChangeSet(const DoorDir& door, std::string_view operation);
+  // Before Commit, removes the journal: nothing else was touched.
+  ~ChangeSet();
+  ChangeSet(const ChangeSet&) = delete;
+  ChangeSet& operator=(const ChangeSet&) = delete;
+
+  // Stages the new bytes of a room file that keeps its name (its spelling
+  // on disk and permission bits as read). A read-only room stops the
+  // operation with code 5 before anything has changed, as DOS refuses to
+  // create over it.
+  void Replace(const std::string& spelling, mode_t mode, std::string_view bytes);
+  // Renames a room file to a name that is free.
+  void Move(const std::string& from, const std::string& to);
+  // Deletes a room file.
+  void Remove(const std::string& spelling);
+  // Rewrites the count file as the last step, when it still holds the
+  // count expected; its carried values are taken as found then.
+  void SetRoomCount(int16_t expected, int16_t newCount);
+
+  // Makes the journal durable, applies every step in order and removes the
+  // journal. The deletions go through remove when given.
+  AppliedChanges Commit(const RemoveRoomFile& remove = {});
+
+ private:
+  void AddStep(const JournalStep& step);
+  void FlushManifest();
+
+  const DoorDir& door_;
+  std::unique_ptr<ExactNewFile> manifest_;
+  std::string pending_;  // manifest lines not yet handed to the file
+  size_t staged_ = 0;
+  std::optional<JournalStep> countStep_;
+  bool committed_ = false;
+};
+
+}  // namespace vak

@@ -1,0 +1,86 @@
+// The journal of a change to many room files (delete's relinking,
+// compaction): the folder "~VAKJRNL" in the door directory, a name no
+// wildcard of the program or the door matches. It holds the new bytes of
+// every room to be rewritten, staged in full, and a manifest listing every
+// step; the marker "COMMIT" says that the steps may be applied. Every step
+// can be applied again, so a change cut short by a crash is completed at
+// the next start, and one cut short before its marker is rolled back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/doorfs/door_dir.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+inline constexpr std::string_view kJournalFolder = "~VAKJRNL";
+inline constexpr std::string_view kJournalManifest = "MANIFEST";
+inline constexpr std::string_view kJournalCommit = "COMMIT";
+inline constexpr std::string_view kJournalDone = "DONE";
+
+// A file in the journal folder, as a path for the exact-name operations.
+std::string JournalPath(std::string_view leaf);
+
+enum class StepKind {
+  kReplace,  // a staged file (from) renamed over a room file (to)
+  kMove,     // a room file renamed to a free name, never over another file
+  kRemove,   // a room file deleted
+  kCount,    // the count file rewritten, if it still holds the count expected
+};
+
+struct JournalStep {
+  StepKind kind = StepKind::kReplace;
+  std::string from;  // staged leaf, or the room file's spelling on disk
+  std::string to;
+  int16_t expectedCount = 0;
+  int16_t newCount = 0;
+};
+
+// One manifest line without its line end, and back.
+std::string StepLine(const JournalStep& step);
+std::optional<JournalStep> ParseStepLine(std::string_view line);
+
+// Deletes a room file in the operation's own way (delete runs DEL).
+using RemoveRoomFile = std::function<void(const std::string& spelling)>;
+
+struct AppliedChanges {
+  bool countRead = false;     // the journal had a count step
+  bool countWritten = false;  // the count file still held the count expected
+  RoomCountFile count;        // the count file as it stands after the step
+};
+
+// Applies every step of a committed journal in manifest order. A step found
+// done already is passed over: a staged file that is gone was renamed, a
+// move whose target exists was made (targets only rise as moves go up, and
+// no node creates a room at or below the count), a file that is gone was
+// deleted. The count is written only over the count the operation read, so
+// a page a node committed since is never lost to a lower count.
+AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove = {});
+
+// Marks an applied journal done and removes it.
+void FinishJournal(const DoorDir& door);
+// Removes the journal folder and everything in it (a roll-back: nothing
+// outside it was touched before the commit marker).
+void RemoveJournal(const DoorDir& door);
+
+enum class RecoveryKind { kNothing, kCompleted, kRolledBack, kDamaged };
+
+struct Recovery {
+  RecoveryKind kind = RecoveryKind::kNothing;
+  std::string operation;  // as the journal names it ("compaction of the rooms")
+};
+
+// At start-up: completes a committed change, rolls back one that was not
+// committed, and leaves a committed journal whose manifest is damaged.
+Recovery RecoverJournal(const DoorDir& door);
+
+// For tests: called with each step's index before it is applied; a test
+// throws from it to stop the change there, as a kill would.
+void SetJournalStepHook(std::function<void(size_t step)> hook);
+
+}  // namespace vak
