@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
+#include "tests/support/child_check.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -137,6 +140,36 @@ TEST_F(DoorDirTest, RenameNoReplaceRefusesATargetInAnySpelling) {
   EXPECT_EQ(dir().TryRenameNoReplace("WORK0.VAK", "RM4.VAK"), dos::kFileNotFound);
   EXPECT_EQ(dir().TryRenameNoReplace("RM3.VAK", "NOPE\\RM3.VAK"), dos::kPathNotFound);
   EXPECT_EQ(door.Names(), (Names{"RM3.VAK", "rm2.vak"}));
+}
+
+// Where the file system lacks a rename that refuses to replace, or hard
+// links as well, a new room still never replaces an existing one.
+TEST_F(DoorDirTest, RenameOnFileSystemsWithoutNoReplace) {
+  struct Lacking {
+    const char* what;
+    bool hardLinks;
+  };
+  for (Lacking fileSystem : {Lacking{"NFS", true}, Lacking{"SMB", false}}) {
+    TempDoor fresh;
+    fresh.Write("WORK0.VAK", "new room");
+    fresh.Write("RM2.VAK", "room two");
+    std::string report = RunInChild([&]() -> std::string {
+      std::string reason = RefuseSystemCall(SYS_renameat2, EINVAL);
+      if (reason.empty() && !fileSystem.hardLinks) reason = RefuseSystemCall(SYS_linkat, EPERM);
+      if (!reason.empty()) return kSkipPrefix + ("cannot refuse system calls: " + reason);
+      ChildExpectations expect;
+      const DoorDir& dir = fresh.dir();
+      expect.Expect(dir.TryRenameNoReplace("WORK0.VAK", "rm2.vak") == dos::kAccessDenied,
+                    "an existing room was not refused");
+      expect.Expect(fresh.Read("RM2.VAK") == "room two", "the existing room was replaced");
+      expect.Expect(dir.TryRenameNoReplace("work0.vak", "rm3.vak") == 0, "the rename failed");
+      expect.Expect(fresh.Names() == Names{"RM2.VAK", "RM3.VAK"}, "the old name is still there");
+      expect.Expect(fresh.Read("RM3.VAK") == "new room", "the renamed room lost its text");
+      return expect.Report();
+    });
+    if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "") << fileSystem.what;
+  }
 }
 
 TEST_F(DoorDirTest, RenameIntoAFolder) {

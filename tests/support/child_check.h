@@ -25,6 +25,12 @@ std::string MountSmallDisk(const std::string& directory, size_t kibibytes);
 // write-protected floppy is. Returns "" on success or the reason.
 std::string RemountReadOnly(const std::string& directory);
 
+// In the child: makes every call of one system call (SYS_renameat2, ...)
+// fail with the error from now on, as on a file system that lacks it (NFS
+// has no rename that refuses to replace, an SMB share no hard links).
+// Returns "" on success or the reason it could not.
+std::string RefuseSystemCall(long number, int err);
+
 // Collects the failed expectations of a check run in a child.
 class ChildExpectations {
  public:
