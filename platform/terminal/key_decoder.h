@@ -1,6 +1,9 @@
 // Terminal input bytes to PC keys. A pure function of the bytes and of time:
 // the decoder never reads the terminal, so every spelling and every Esc
 // timing can be tested exactly. Extended keys carry their PC scan codes.
+// Typed UTF-8 becomes code page 437; a byte of 0x80-0xFF that is neither
+// part of a UTF-8 character nor an 8-bit meta key is dropped, as are
+// unknown escape sequences, so noise never reaches a line being typed.
 #pragma once
 
 #include <chrono>

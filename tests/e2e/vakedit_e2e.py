@@ -184,7 +184,7 @@ class Pane:
             f"stty -a > {q(self.path('stty'))} 2>&1; "
             f"echo {AFTER_MARK}; "
             f"mv {q(self.path('status.tmp'))} {q(self.path('status'))}; "
-            "exec sleep 600"
+            "exec sleep 120"
         )
         subprocess.run(
             ["tmux", "-L", self.socket, "-f", conf, "new-session", "-d",
