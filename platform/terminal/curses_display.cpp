@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -19,11 +20,6 @@
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/final_screen.h"
 #include "platform/terminal/terminal_error.h"
-
-// term.h defines these as macros over the terminfo fields; the names are
-// too common to leave them.
-#undef lines
-#undef columns
 
 namespace vak {
 namespace {
