@@ -165,13 +165,25 @@ TEST_F(RoomBrowserTest, BrokenLinkDoesNothing) {
 
 TEST_F(RoomBrowserTest, OptionWithoutAPageGoesToPageAuthoring) {
   Room(1, {"2", "0"});
-  // "n" declines the new page; with no page authoring yet it is a command
-  // that does nothing. Either way the browser stays on room 1.
-  Browse("2\rn\r\rq\r");
-  EXPECT_EQ(shown.front(), 1);
-  EXPECT_EQ(shown.back(), 1);
-  EXPECT_EQ(door.Read("RM1.VAK"), CrLf({"7", "Room 1", "7", "Tester", "Text of room 1", "`O",
-                                        "To 2", "2", "`O", "To 0", "0"}));
+  std::string before = door.Read("RM1.VAK");
+  std::string atQuestion;
+  auto record = io.onWait;
+  io.onWait = [&](const Screen& s) {
+    if (test::Row(s, s.CursorRow()).rfind("Would you like", 0) == 0)
+      atQuestion = test::Row(s, s.CursorRow() - 1);
+    record(s);
+  };
+  // "n" declines the new page and the browser shows room 1 again.
+  Browse("2\rnq\r");
+  EXPECT_EQ(atQuestion, " This option has not yet been selected.");
+  EXPECT_EQ(shown, (std::vector<int>{1, 1}));
+  EXPECT_EQ(door.Read("RM1.VAK"), before);
+}
+
+TEST_F(RoomBrowserTest, AltKAtTheNewPageQuestionLeavesTheBrowser) {
+  Room(1, {"0"});
+  Browse("1\r" + Ext(kAltK));
+  EXPECT_EQ(shown, std::vector<int>{1});
 }
 
 TEST_F(RoomBrowserTest, BackThroughTheHistoryEndsOnRoomOne) {
@@ -287,6 +299,23 @@ TEST_F(RoomBrowserTest, AltCStartsANewLineAndSpoilsTheCommand) {
   EXPECT_EQ(cursorColumnAfterAltC, 2);
   EXPECT_EQ(rowAfterAltC, std::string(1, '\0'));
   EXPECT_EQ(shown, (std::vector<int>{1, 1}));
+}
+
+TEST_F(RoomBrowserTest, EditAndDeleteHandOverTheRoomOnScreen) {
+  for (std::string letter : {"e", "E", "d", "D"}) {
+    ScriptedIo script(letter + "\r");
+    Console caseConsole(script);
+    Session caseSession{caseConsole, door.dir()};
+    Room(1, {});
+    bool elsewhere = false;
+    script.onWait = [&](const Screen& s) {
+      elsewhere = !(s.CursorColumn() == 29 && test::Row(s, s.CursorRow()) == kFreshPrompt) &&
+                  test::Row(s, s.CursorRow()).rfind(kFreshPrompt, 0) != 0;
+    };
+    // The script ends at the first key the maintenance screen waits for.
+    EXPECT_THROW(RoomBrowser(caseSession), InputEnded);
+    EXPECT_TRUE(elsewhere) << letter;
+  }
 }
 
 TEST_F(RoomBrowserTest, WithoutAnyRoomThePromptStillWorks) {
