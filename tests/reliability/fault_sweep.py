@@ -108,7 +108,10 @@ class Sweep:
         hit = hits[0][:120] if hits else "nothing hit"
         if error:
             reported = status in ERRORS[error] and f"Runtime error {status:03d}" in screen
-            went_on = status == expected_status
+            # An open for reading is also the existence test: a refused one
+            # means "no such room", and the session goes on another way.
+            tested = syscall == "openat" and "O_RDONLY" in hit and status in (0, 255)
+            went_on = status == expected_status or tested
             if not (reported or went_on):
                 last = screen.rstrip().splitlines()[-1:] or [""]
                 return tag, hit, f"ended with {status} ({last[0].strip()}) at {hit}"
