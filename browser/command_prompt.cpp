@@ -1,3 +1,5 @@
+// The command prompt: keys echoed as they come and kept up to Enter, with
+// the hot keys acting first.
 #include "browser/command_prompt.h"
 
 #include "browser/hot_keys.h"

@@ -1,3 +1,5 @@
+// Re-reading the room count that the door's nodes raise while the browser
+// is open.
 #include "browser/count_refresh.h"
 
 #include "platform/doorfs/dos_error.h"

@@ -1,3 +1,4 @@
+// The help lines below the prompt.
 #include "browser/help_screen.h"
 
 namespace vak {

@@ -1,3 +1,6 @@
+// Following options, jumping and going back set the current room; the
+// next display settles and records it. An option without its page yet
+// goes to page authoring instead.
 #include "browser/navigation.h"
 
 #include "authoring/offer_new_page.h"

@@ -1,3 +1,4 @@
+// The history's push and pop over its 200 newest entries.
 #include "browser/room_history.h"
 
 namespace vak {

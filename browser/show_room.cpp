@@ -1,3 +1,5 @@
+// Showing a room: choose and open it, draw its header and body from the
+// file, and leave the prompt's colour.
 #include "browser/show_room.h"
 
 #include <string>
