@@ -133,7 +133,9 @@ class Pane:
         shutil.copytree(door, self.door)
         if prepare:
             prepare(self.door)
-        self.socket = f"vak-e2e-{os.getpid()}-{name}"
+        # The server's socket lives in the case's own directory, so it goes
+        # with it (tmux leaves its socket file behind).
+        self.socket = os.path.join(self.root, "tmux.socket")
         self.vakedit = os.path.abspath(vakedit)
         self.term = term
         self.width, self.height = width, height
@@ -152,7 +154,7 @@ class Pane:
 
     def tmux(self, *args, check_status=True):
         result = subprocess.run(
-            ["tmux", "-L", self.socket, *args],
+            ["tmux", "-S", self.socket, *args],
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
             text=True,
@@ -187,7 +189,7 @@ class Pane:
             "exec sleep 120"
         )
         subprocess.run(
-            ["tmux", "-L", self.socket, "-f", conf, "new-session", "-d",
+            ["tmux", "-S", self.socket, "-f", conf, "new-session", "-d",
              "-x", str(self.width), "-y", str(self.height), "sh", "-c", script],
             check=True,
             timeout=WAIT_SECONDS,
