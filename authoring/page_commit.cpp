@@ -71,7 +71,10 @@ void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pag
                    ClaimHold& claim) {
   std::optional<RoomNumber> room;
   session.console.WithBreakHeld([&] {
-    if (ReadEmptyParentOption(session.door, page)) room = PlaceNewRoom(session.door, state, page);
+    // A parent the sysop made read-only could not take the link: checked
+    // before a room is made that nothing would lead to.
+    if (!session.door.IsReadOnly(page.parentFileName) && ReadEmptyParentOption(session.door, page))
+      room = PlaceNewRoom(session.door, state, page);
     if (!room) return;
     LinkParent(session.door, page, *room);
     state.currentRoom = *room;

@@ -1,5 +1,5 @@
-// A door of thirteen rooms' worth of count (12, carried 1, 2, 3), a node
-// table of three free entries, and room 1 on screen with three options,
+// A door whose count file says 12 (carried 1, 2, 3), a node table of three
+// free entries, and room 1 on screen with three options,
 // the second of which leads nowhere: what the browser hands to
 // OfferNewPage when the sysop picks option 2.
 #pragma once

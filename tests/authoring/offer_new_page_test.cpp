@@ -3,6 +3,8 @@
 // touched only once the page is really claimed, and freed on every way out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/file_lock.h"
 #include "tests/authoring/authoring_fixture.h"
@@ -189,16 +191,23 @@ TEST_F(OfferNewPageTest, EveryEndingReleasesTheClaim) {
     std::string keys;
     std::string countFile;
     std::string ending;
+    bool workFileReadOnly = false;
   };
   const std::string typed = "y7\rThe Garden\r7\rRosalind\rSome text\r";
   const Case cases[] = {
       {"input ends", typed, CrLf({"12", "1", "2", "3"}), "input ended"},
       {"Ctrl-Break", typed + "\x03", CrLf({"12", "1", "2", "3"}), "break"},
       {"run-time error", "y", CrLf({"twelve", "1", "2", "3"}), "error 106"},
+      {"work file read-only", "y", CrLf({"12", "1", "2", "3"}), "error 5", true},
   };
   for (const Case& c : cases) {
     door.WriteLines("NODES.VAK", kFreeTable);
     door.Write("VAK.DAT", c.countFile);
+    if (c.workFileReadOnly) {
+      door.Write("WORK0.VAK", "");
+      std::filesystem::permissions(door.path() + "/WORK0.VAK", std::filesystem::perms::owner_read,
+                                   std::filesystem::perm_options::replace);
+    }
     ScriptedIo script(c.keys);
     Console offerConsole(script);
     Session offerSession{offerConsole, door.dir()};

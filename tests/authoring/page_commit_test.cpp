@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/authoring/authoring_fixture.h"
 
 namespace vak::test {
@@ -118,10 +120,12 @@ TEST_F(PageCommitTest, ParentChangedBehindTheSysopsBackKeepsThePageAside) {
   struct Case {
     const char* name;
     std::vector<std::string> parent;  // empty: the parent file is deleted
+    bool readOnly = false;            // the parent made read-only as well
   };
   std::vector<std::string> linked = kParentLines, relabelled = kParentLines;
   linked[10] = "13";
   relabelled[9] = "Round the front";
+  std::error_code ignored;
   const Case cases[] = {
       {"option linked by a node", linked},
       {"option relabelled", relabelled},
@@ -129,8 +133,12 @@ TEST_F(PageCommitTest, ParentChangedBehindTheSysopsBackKeepsThePageAside) {
        std::vector<std::string>(kParentLines.begin(), kParentLines.begin() + 10)},
       {"options removed", std::vector<std::string>(kParentLines.begin(), kParentLines.begin() + 8)},
       {"parent deleted", {}},
+      {"parent made read-only", kParentLines, true},
   };
   for (const Case& c : cases) {
+    std::string parentPath = door.path() + "/RM1.VAK";
+    std::filesystem::permissions(parentPath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
     door.WriteRoom(1, "The Gate", {"A tall iron gate."},
                    {{"Up the drive", "2"}, {"Round the back", "0"}, {"Wait", "5"}});
     door.dir().TryRemove("WORK0.001");
@@ -147,6 +155,9 @@ TEST_F(PageCommitTest, ParentChangedBehindTheSysopsBackKeepsThePageAside) {
       } else {
         door.WriteLines("RM1.VAK", c.parent);
       }
+      if (c.readOnly)
+        std::filesystem::permissions(parentPath, std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::replace);
     };
     ShowRoomOne();
     OfferNewPage(commitSession, state, 2);
