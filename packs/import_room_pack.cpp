@@ -1,0 +1,146 @@
+// The import screen and the order of its effects: confirm, name, find the
+// pack, ask when another node is writing a page, unpack into the staging
+// folder, read the pack's count and the count file's lines, and only then
+// swap the room sets under the journal.
+#include "packs/import_room_pack.h"
+
+#include "console/number_rule.h"
+#include "console/run_command.h"
+#include "console/text_file.h"
+#include "packs/export_room_pack.h"
+#include "packs/import_journal.h"
+#include "packs/import_steps.h"
+#include "packs/pack_name.h"
+#include "platform/archive/entry_rules.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/folder_ops.h"
+#include "store/node_table.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+namespace {
+
+bool IsYes(uint8_t key) {
+  return key == 'Y' || key == 'y';
+}
+
+void ShowPackNotFound(Console& console) {
+  console.SetTextColour(4);
+  console.WriteLineEnd();
+  console.WriteText(" PACK FILE NOT FOUND! ");
+  console.WriteLineEnd();
+  console.WriteLineEnd();
+  console.SetTextColour(9);
+  console.ReadKeyCode();
+}
+
+// The import renumbers every room; a node writing a page would link its
+// new page into whatever room now bears its parent's number.
+bool ConfirmDespiteWritingNode(Session& session) {
+  if (!AnotherNodeIsWriting(session.door)) return true;
+  Console& console = session.console;
+  console.WriteText(
+      " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
+  uint8_t answer = console.ReadKeyCode();
+  console.WriteLineEnd();
+  return IsYes(answer);
+}
+
+std::string StagedPath(std::string_view name) {
+  return std::string(kImportStagingFolder) + "\\" + std::string(name);
+}
+
+// The count file's first number (not used, but a count file that is not
+// one stops the import here) and its next three lines, carried as text.
+std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
+  TextFileReader reader(door, kRoomCountFileName);
+  reader.ReadFileInteger();
+  reader.SkipLine();
+  std::array<std::string, 3> lines;
+  for (std::string& line : lines) line = reader.ReadFileLine();
+  return lines;
+}
+
+// DOS would refuse to delete these, and the import would then fail half
+// way; it is refused before anything changes.
+void RefuseReadOnlyFiles(const DoorDir& door) {
+  if (door.IsReadOnly(kRoomCountFileName)) StopWithError(dos::kAccessDenied);
+  for (const std::string& room : door.ListMatching("", kRoomFilePattern))
+    if (door.IsReadOnly(room)) StopWithError(dos::kAccessDenied);
+}
+
+// Unpacks the pack into the staging folder and reads what the swap needs.
+// Nothing when PKUNZIP could not unpack it; the program stops (and the
+// staging goes) when the pack has no count or the count file is missing.
+std::optional<ImportJournal> StagePack(Session& session, const std::string& pack) {
+  const DoorDir& door = session.door;
+  TryRemoveFolderTree(door, kImportStagingFolder);
+  ImportJournal journal;
+  WriteImportJournal(door, journal);
+  try {
+    int started = RunCommand(session, "\\COMMAND.COM",
+                             " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder));
+    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
+      AbandonStagedImport(door);
+      return std::nullopt;
+    }
+    TextFileReader info(door, StagedPath(kPackInfoFileName));
+    journal.roomCount = FormatInteger(info.ReadFileInteger());
+    info.Close();
+    journal.countLines = ReadCountLines(door);
+    RefuseReadOnlyFiles(door);
+    SyncDoorFiles(door);
+    journal.phase = ImportPhase::kBackUp;
+    WriteImportJournal(door, journal);
+  } catch (...) {
+    AbandonStagedImport(door);
+    throw;
+  }
+  return journal;
+}
+
+}  // namespace
+
+AfterImport ImportRoomPack(Session& session) {
+  Console& console = session.console;
+  console.ClearScreen();
+  console.SetTextColour(9);
+  console.PlaceCursor(5, 5);
+  console.WriteText("Are you sure? You current rooms will be erased! : ");
+  if (!IsYes(console.ReadKeyCode())) return AfterImport::kMainMenu;
+  console.PlaceCursor(5, 7);
+  console.WriteText("Enter Room Pack Name (exclude file extension): ");
+  std::string name = console.ReadTextLine();
+  if (!IsValidPackName(name)) {
+    ShowInvalidPackName(console);
+    return AfterImport::kPackMenu;
+  }
+  std::string pack = PackPath(name);
+  if (!session.door.FileExists(pack)) {
+    ShowPackNotFound(console);
+    return AfterImport::kPackMenu;
+  }
+  if (!ConfirmDespiteWritingNode(session)) return AfterImport::kPackMenu;
+  std::optional<ImportJournal> staged = StagePack(session, pack);
+  if (!staged) {
+    ShowArchiverFailure(console);
+    return AfterImport::kPackMenu;
+  }
+  // A Ctrl-Break from here on takes effect once the rooms are swapped.
+  console.WithBreakHeld([&] { CompleteImport(session.door, *staged); });
+  return AfterImport::kPackMenu;
+}
+
+std::optional<std::string> RecoverInterruptedImport(Session& session) {
+  std::optional<ImportJournal> journal = ReadImportJournal(session.door);
+  if (!journal) return std::nullopt;
+  if (journal->phase == ImportPhase::kStage) {
+    AbandonStagedImport(session.door);
+    return " A room pack import was cut short before it changed any room; it was undone. ";
+  }
+  session.console.WithBreakHeld([&] { CompleteImport(session.door, *journal); });
+  return " A room pack import was cut short while it replaced the rooms; it is now complete. ";
+}
+
+}  // namespace vak

@@ -1,0 +1,30 @@
+// The name a sysop types for a room pack. It becomes "PACK\" + name +
+// ".PAK", so it must stay a plain file name in the pack folder: a path, a
+// wildcard or a control character could reach outside PACK or act as a
+// pattern in the archiver's command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace vak {
+
+inline constexpr size_t kMaxPackNameLength = 64;
+
+// 1 to 64 ASCII letters, digits, "_", "-" and ".", not starting with ".".
+bool IsValidPackName(std::string_view name);
+
+// "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives
+// PACK\SPRING.PAK.PAK.
+std::string PackPath(std::string_view name);
+
+// The refusal of a name: in red, between empty lines, then a key.
+void ShowInvalidPackName(Console& console);
+
+// " FILE NOT FOUND OR DOS ERROR!! " in colour 9, then a key: the archiver
+// could not be started or could not do its work.
+void ShowArchiverFailure(Console& console);
+
+}  // namespace vak

@@ -1,0 +1,98 @@
+// The archivers' screen output: file lines, the progress line, and the
+// holding of an exception raised by the screen.
+#include "platform/archive/archive_output.h"
+
+#include "platform/doorfs/dos_error.h"
+
+namespace vak {
+
+namespace {
+
+constexpr size_t kShownNameLength = 60;
+
+}  // namespace
+
+void ArchiverOutput::Send(std::string_view text) {
+  if (pending_) return;
+  try {
+    output_(text);
+  } catch (...) {
+    pending_ = std::current_exception();
+  }
+}
+
+void ArchiverOutput::Line(std::string_view text) {
+  EndFiles();
+  Send(std::string(text) + "\r\n");
+}
+
+void ArchiverOutput::StartFiles(size_t total, std::string_view progressWord) {
+  total_ = total;
+  done_ = 0;
+  shownPercent_ = -1;
+  progressWord_ = std::string(progressWord);
+}
+
+void ArchiverOutput::File(std::string_view verb, std::string_view name) {
+  ++done_;
+  if (total_ <= kListedFileLimit) {
+    Send("  " + std::string(verb) + ": " + ShownName(name) + "\r\n");
+    return;
+  }
+  int percent = static_cast<int>(done_ * 100 / total_);
+  if (percent == shownPercent_ && progressShowing_) return;
+  shownPercent_ = percent;
+  progressShowing_ = true;
+  Send("\r  " + progressWord_ + ": " + std::to_string(percent) + "% (" + std::to_string(done_) +
+       " of " + std::to_string(total_) + " files)");
+}
+
+void ArchiverOutput::EndFiles() {
+  if (!progressShowing_) return;
+  progressShowing_ = false;
+  Send("\r\n");
+}
+
+void ArchiverOutput::RethrowInterruption() {
+  if (!pending_) return;
+  std::exception_ptr pending = pending_;
+  pending_ = nullptr;
+  std::rethrow_exception(pending);
+}
+
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (char c : name.substr(0, kShownNameLength)) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    shown += (byte < 32 || byte == 127) ? '?' : c;
+  }
+  if (name.size() > kShownNameLength) shown += "...";
+  return shown;
+}
+
+std::string DosErrorWords(int code) {
+  switch (code) {
+    case dos::kFileNotFound:
+      return "file not found";
+    case dos::kPathNotFound:
+      return "path not found";
+    case dos::kTooManyOpenFiles:
+      return "too many open files";
+    case dos::kAccessDenied:
+      return "access denied";
+    case dos::kDiskWriteError:
+      return "disk full";
+    case dos::kWriteProtected:
+      return "disk write-protected";
+    case dos::kDriveNotReady:
+      return "drive not ready";
+    case dos::kWriteFault:
+      return "write fault";
+    case dos::kReadFault:
+      return "read fault";
+    default:
+      return "DOS error " + std::to_string(code);
+  }
+}
+
+}  // namespace vak

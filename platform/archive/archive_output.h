@@ -1,0 +1,57 @@
+// What the door's archivers show while they work: a line per file for a
+// small set, one progress line rewritten in place for a large one, so the
+// sysop sees work going on without thirty thousand lines scrolling by.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/interpreter/command_interpreter.h"
+
+namespace vak {
+
+// Sets with more files than this show a progress line instead of names.
+inline constexpr size_t kListedFileLimit = 12;
+
+class ArchiverOutput {
+ public:
+  explicit ArchiverOutput(const CommandOutput& output) : output_(output) {}
+
+  // A line of its own (a progress line in the way is ended first).
+  void Line(std::string_view text);
+  // Announces how many files the work goes through, and the word the
+  // progress line uses for them ("Packing", "Unpacking").
+  void StartFiles(size_t total, std::string_view progressWord);
+  // One file is being worked on: "  Adding: RM1.VAK", or the progress line.
+  void File(std::string_view verb, std::string_view name);
+  // Ends the progress line, if one is showing.
+  void EndFiles();
+
+  // The screen raised an exception (a Ctrl-Break noticed at output). It is
+  // held here, because it must not unwind through libzip; the archiver
+  // stops its work, cleans up and then calls RethrowInterruption.
+  bool Interrupted() const { return pending_ != nullptr; }
+  void RethrowInterruption();
+
+ private:
+  void Send(std::string_view text);
+
+  const CommandOutput& output_;
+  std::exception_ptr pending_;
+  size_t total_ = 0;
+  size_t done_ = 0;
+  int shownPercent_ = -1;
+  bool progressShowing_ = false;
+  std::string progressWord_;
+};
+
+// A name from an archive as it may be shown: control characters become
+// "?" and a long name is cut, so a hostile name cannot move the cursor.
+std::string ShownName(std::string_view name);
+
+// Words for a DOS error code in an archiver's messages ("disk full").
+std::string DosErrorWords(int code);
+
+}  // namespace vak

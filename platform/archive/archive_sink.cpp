@@ -1,0 +1,126 @@
+// Buffered random-access writing of a new archive and its atomic commit.
+#include "platform/archive/archive_sink.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace vak {
+
+namespace {
+
+constexpr size_t kBufferLimit = 1u << 20;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+ArchiveSink::ArchiveSink(const DoorDir& door, std::string target)
+    : door_(door), target_(std::move(target)), folder_(FolderOf(target_)) {}
+
+ArchiveSink::~ArchiveSink() {
+  Rollback();
+}
+
+int ArchiveSink::Begin() {
+  static std::atomic<unsigned> counter{0};
+  Rollback();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char leaf[32];
+    unsigned value = (static_cast<unsigned>(::getpid()) * 131u + 7u + counter++) % 100000000u;
+    std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
+    std::string name = JoinPath(folder_, leaf);
+    fd_ = ::openat(door_.fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temporary_ = name;
+      buffer_.clear();
+      bufferStart_ = position_ = size_ = 0;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Writes go to the buffer when they touch or extend it; anywhere else the
+// buffer is written out first and starts again at the new position.
+int ArchiveSink::Write(const void* data, size_t size) {
+  if (fd_ < 0) return EBADF;
+  uint64_t bufferEnd = bufferStart_ + buffer_.size();
+  if (position_ < bufferStart_ || position_ > bufferEnd) {
+    if (int err = Flush()) return err;
+  }
+  if (buffer_.empty()) bufferStart_ = position_;
+  size_t at = static_cast<size_t>(position_ - bufferStart_);
+  if (at + size > buffer_.size()) buffer_.resize(at + size);
+  std::memcpy(buffer_.data() + at, data, size);
+  position_ += size;
+  if (position_ > size_) size_ = position_;
+  if (buffer_.size() >= kBufferLimit && position_ == bufferStart_ + buffer_.size()) return Flush();
+  return 0;
+}
+
+int ArchiveSink::Flush() {
+  const char* data = buffer_.data();
+  size_t left = buffer_.size();
+  uint64_t offset = bufferStart_;
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  buffer_.clear();
+  bufferStart_ = position_;
+  return 0;
+}
+
+int ArchiveSink::Commit() {
+  if (fd_ < 0) return EBADF;
+  int err = Flush();
+  // The pack may be the sysop's only backup: it reaches the disk before it
+  // replaces the old one.
+  if (!err && ::fdatasync(fd_) != 0) err = errno;
+  struct stat old;
+  if (!err && ::fstatat(door_.fd(), target_.c_str(), &old, 0) == 0 &&
+      ::fchmod(fd_, old.st_mode & 07777) != 0)
+    err = errno;
+  if (::close(fd_) != 0 && !err) err = errno;
+  fd_ = -1;
+  if (!err && ::renameat(door_.fd(), temporary_.c_str(), door_.fd(), target_.c_str()) != 0)
+    err = errno;
+  if (err) {
+    Rollback();
+    return err;
+  }
+  temporary_.clear();
+  int folderFd = ::openat(door_.fd(), folder_.empty() ? "." : folder_.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return 0;
+}
+
+void ArchiveSink::Rollback() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlinkat(door_.fd(), temporary_.c_str(), 0);
+  temporary_.clear();
+  buffer_.clear();
+}
+
+}  // namespace vak

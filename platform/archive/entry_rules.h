@@ -1,0 +1,40 @@
+// Which entries of an archive the door's PKUNZIP takes. A pack is outside
+// input (sysops trade them), so only plain room files with no folder part
+// are unpacked, each no larger than a room can be, and the whole within a
+// limit; everything else is skipped and named.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/archive/zip_layout.h"
+
+namespace vak {
+
+inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
+// No room file comes near this; a larger entry is not a room.
+inline constexpr uint64_t kMaxRoomFileBytes = 1u << 20;
+// All the rooms a door can number, at a generous size each.
+inline constexpr uint64_t kMaxUnpackedBytes = 256u << 20;
+
+enum class EntryVerdict {
+  kTake,        // a room file, unpacked
+  kSkip,        // not a room file: skipped and named
+  kCannotRead,  // a room file that cannot be unpacked: the archive is refused
+};
+
+struct EntryJudgement {
+  EntryVerdict verdict = EntryVerdict::kTake;
+  std::string reason;  // why it is skipped or cannot be read
+};
+
+// The verdict on one entry by its name, type, method and declared sizes.
+// Names twice in one archive are the caller's to find.
+EntryJudgement JudgeEntry(const ZipEntryLayout& entry);
+
+// True for a DOS 8.3 name: one to eight characters, optionally a dot and
+// one to three more, of the characters DOS allows in file names.
+bool IsPlainDosName(std::string_view name);
+
+}  // namespace vak

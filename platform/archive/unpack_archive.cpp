@@ -1,0 +1,295 @@
+// Unpacking: the archive's layout is checked first (zip_layout), every
+// entry judged (entry_rules), the room files read with libzip into a
+// temporary folder while their bytes are counted against what the archive
+// declares, and only a complete set is put in place.
+#include "platform/archive/unpack_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/archive/entry_rules.h"
+#include "platform/archive/zip_layout.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/folder_ops.h"
+
+namespace vak {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+struct TakenEntry {
+  zip_uint64_t index = 0;
+  std::string rawName;  // as the archive spells it
+  std::string name;     // the file it becomes: in capitals, as DOS nodes open it
+  uint32_t size = 0;
+  bool stored = false;
+};
+
+// An open file descriptor that closes itself.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The folder the files are unpacked into first: "~VAKnnnnnnnn.TMP" beside
+// the destination, removed again unless it became the destination.
+class TemporaryFolder {
+ public:
+  TemporaryFolder(const DoorDir& door, std::string parent)
+      : door_(door), parent_(std::move(parent)) {}
+  ~TemporaryFolder() {
+    if (!path_.empty()) TryRemoveFolderTree(door_, path_);
+  }
+
+  int Create() {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      char leaf[32];
+      unsigned value = (static_cast<unsigned>(::getpid()) * 131u + 61u + counter++) % 100000000u;
+      std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
+      std::string path = JoinPath(parent_, leaf);
+      if (::mkdirat(door_.fd(), path.c_str(), 0777) == 0) {
+        path_ = path;
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+  }
+  const std::string& path() const { return path_; }
+  void Release() { path_.clear(); }
+
+ private:
+  const DoorDir& door_;
+  std::string parent_;
+  std::string path_;
+};
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool IsSafeDestination(std::string_view destination) {
+  for (const std::string& part : SplitDosPath(destination))
+    if (part == "." || part == "..") return false;
+  return true;
+}
+
+// Everything one run needs to say what went wrong.
+struct UnpackRun {
+  const DoorDir& door;
+  ArchiverOutput& output;
+  std::string shownArchive;
+
+  bool Refuse(const std::string& reason) {
+    output.Line("PKUNZIP: Cannot unpack " + shownArchive + ": " + reason +
+                "; nothing was unpacked.");
+    return false;
+  }
+};
+
+// Judges every entry, naming each one skipped; false when a room file
+// cannot be read, so that no incomplete set of rooms is ever unpacked.
+bool ChooseEntries(UnpackRun& run, const ZipLayout& layout, std::vector<TakenEntry>& taken) {
+  std::unordered_set<std::string> names;
+  bool readable = true;
+  uint64_t total = 0;
+  for (size_t i = 0; i < layout.entries.size(); ++i) {
+    const ZipEntryLayout& entry = layout.entries[i];
+    EntryJudgement judgement = JudgeEntry(entry);
+    std::string name = UpperCase(entry.name);
+    if (judgement.verdict == EntryVerdict::kTake && names.count(name)) {
+      judgement = {EntryVerdict::kSkip, "its name is in the archive twice"};
+    }
+    if (judgement.verdict == EntryVerdict::kSkip) {
+      run.output.Line("  Skipping: " + ShownName(entry.name) + " (" + judgement.reason + ")");
+    } else if (judgement.verdict == EntryVerdict::kCannotRead) {
+      run.output.Line("  Cannot unpack: " + ShownName(entry.name) + " (" + judgement.reason + ")");
+      readable = false;
+    } else {
+      names.insert(name);
+      total += entry.size;
+      taken.push_back(TakenEntry{i, entry.name, name, entry.size, entry.method == 0});
+    }
+  }
+  if (!readable) return run.Refuse("some of its room files cannot be read");
+  if (total > kMaxUnpackedBytes) return run.Refuse("it unpacks to more than 256 MiB");
+  return true;
+}
+
+// Opens the archive with libzip and checks that it sees the same entries.
+zip_t* OpenWithLibzip(UnpackRun& run, int fd, const ZipLayout& layout) {
+  int copy = ::dup(fd);
+  int error = 0;
+  zip_t* archive = copy >= 0 ? zip_fdopen(copy, ZIP_CHECKCONS, &error) : nullptr;
+  if (!archive) {
+    if (copy >= 0) ::close(copy);
+    zip_error_t details;
+    zip_error_init_with_code(&details, error);
+    run.Refuse(std::string("it is damaged (") + zip_error_strerror(&details) + ")");
+    zip_error_fini(&details);
+    return nullptr;
+  }
+  bool same = zip_get_num_entries(archive, 0) == static_cast<zip_int64_t>(layout.entries.size());
+  for (size_t i = 0; same && i < layout.entries.size(); ++i) {
+    const char* name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
+    same = name && layout.entries[i].name == name;
+  }
+  if (!same) {
+    zip_discard(archive);
+    run.Refuse("it is damaged (its directory reads two ways)");
+    return nullptr;
+  }
+  return archive;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool CannotWrite(UnpackRun& run, const std::string& name, int err) {
+  return run.Refuse("cannot write " + name + ": " +
+                    DosErrorWords(DosCodeFromErrno(err, IoKind::kWrite)));
+}
+
+// Reads one entry into the folder, never taking more bytes than the entry
+// declares (libzip would hand on whatever its data inflates to).
+bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const std::string& folder,
+                 std::vector<char>& buffer) {
+  run.output.File(entry.stored ? "Extracting" : "Inflating", entry.name);
+  if (run.output.Interrupted()) return false;
+  zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
+  if (!file) return run.Refuse(std::string("it is damaged (") + zip_strerror(archive) + ")");
+  Descriptor out;
+  std::string path = JoinPath(folder, entry.name);
+  out.fd = ::openat(run.door.fd(), path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out.fd < 0) {
+    zip_fclose(file);
+    return CannotWrite(run, entry.name, errno);
+  }
+  uint64_t taken = 0;
+  std::string damage;
+  for (;;) {
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) damage = zip_file_strerror(file);
+    if (n <= 0) break;
+    taken += static_cast<uint64_t>(n);
+    if (taken > entry.size) {
+      damage = ShownName(entry.rawName) + " holds more than it declares";
+      break;
+    }
+    if (!WriteAll(out.fd, buffer.data(), static_cast<size_t>(n))) {
+      zip_fclose(file);
+      return CannotWrite(run, entry.name, errno);
+    }
+  }
+  zip_fclose(file);
+  if (damage.empty() && taken != entry.size)
+    damage = ShownName(entry.rawName) + " holds less than it declares";
+  if (!damage.empty()) return run.Refuse("it is damaged (" + damage + ")");
+  zip_stat_t st;
+  if (zip_stat_index(archive, entry.index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
+    struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
+    ::futimens(out.fd, times);
+  }
+  int fd = out.fd;
+  out.fd = -1;
+  if (::close(fd) != 0) return CannotWrite(run, entry.name, errno);
+  return true;
+}
+
+// Puts the unpacked files where they were asked for.
+bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destination,
+                const std::vector<TakenEntry>& taken) {
+  bool intoExisting = SplitDosPath(destination).empty() || run.door.IsDirectory(destination);
+  if (!intoExisting) {
+    if (int code = run.door.TryRenameNoReplace(folder.path(), destination))
+      return run.Refuse("cannot make " + ShownName(destination) + ": " + DosErrorWords(code));
+    folder.Release();
+    return true;
+  }
+  std::vector<std::string> names;
+  for (const TakenEntry& entry : taken) names.push_back(entry.name);
+  try {
+    MoveFilesToFolder(run.door, folder.path(), names, destination, OnExisting::kReplace);
+  } catch (const RunTimeError& error) {
+    run.output.Line("PKUNZIP: Cannot place the unpacked files: " + DosErrorWords(error.code()));
+    return false;
+  }
+  return true;
+}
+
+bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return run.Refuse("it is not a file");
+  ZipLayout layout = ReadZipLayout(
+      static_cast<uint64_t>(info.st_size), [fd](uint64_t offset, char* buffer, size_t size) {
+        return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+      });
+  if (!layout.problem.empty()) return run.Refuse("it is damaged (" + layout.problem + ")");
+  std::vector<TakenEntry> taken;
+  if (!ChooseEntries(run, layout, taken)) return false;
+  zip_t* archive = OpenWithLibzip(run, fd, layout);
+  if (!archive) return false;
+  bool intoDoor = SplitDosPath(destination).empty();
+  TemporaryFolder folder(run.door,
+                         intoDoor ? "" : ParentOf(run.door.SpellingForWrite(destination)));
+  bool unpacked = true;
+  if (int err = folder.Create()) unpacked = CannotWrite(run, "a folder for the files", err);
+  std::vector<char> buffer(kReadChunk);
+  run.output.StartFiles(taken.size(), "Unpacking");
+  for (size_t i = 0; unpacked && i < taken.size(); ++i)
+    unpacked = UnpackEntry(run, archive, taken[i], folder.path(), buffer);
+  run.output.EndFiles();
+  zip_discard(archive);
+  if (!unpacked || run.output.Interrupted()) return false;
+  if (!PlaceFiles(run, folder, destination, taken)) return false;
+  run.output.Line("Unpacked " + std::to_string(taken.size()) + " files.");
+  return true;
+}
+
+}  // namespace
+
+bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::string_view destination,
+                   ArchiverOutput& output) {
+  UnpackRun run{door, output, ShownName(archivePath)};
+  if (!IsSafeDestination(destination)) return run.Refuse("the folder named is not in the door");
+  bool unpacked = false;
+  {
+    Descriptor archive;
+    std::optional<std::string> spelling = door.Resolve(archivePath);
+    if (spelling) archive.fd = ::openat(door.fd(), spelling->c_str(), O_RDONLY | O_CLOEXEC);
+    if (archive.fd < 0) {
+      output.Line("PKUNZIP: " + run.shownArchive + " not found.");
+    } else {
+      output.Line("Unpacking " + run.shownArchive);
+      unpacked = UnpackOpenArchive(run, archive.fd, destination);
+    }
+  }
+  output.RethrowInterruption();
+  return unpacked;
+}
+
+}  // namespace vak

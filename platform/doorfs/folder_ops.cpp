@@ -1,0 +1,116 @@
+// Moving, listing and removing whole folders of the door directory with
+// one listing each, and syncing the door's file system.
+#include "platform/doorfs/folder_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace vak {
+
+namespace {
+
+// The folder's spelling on disk ("" for the door directory), or nothing.
+std::optional<std::string> ResolveFolder(const DoorDir& door, std::string_view folder) {
+  if (SplitDosPath(folder).empty()) return std::string();
+  return door.Resolve(folder);
+}
+
+// Every entry of a folder by its name in capitals, for case-blind lookups.
+std::unordered_map<std::string, std::string> EntriesByCapitals(const DoorDir& door,
+                                                               const std::string& folder) {
+  std::unordered_map<std::string, std::string> entries;
+  door.ForEachEntry(folder, [&](std::string_view name) { entries.emplace(UpperCase(name), name); });
+  return entries;
+}
+
+// Renames without replacing; on file systems that lack that (NFS) a hard
+// link, which also refuses an existing target, then the old name goes.
+int RenameNoReplace(int dirFd, const std::string& from, const std::string& to) {
+  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return errno;
+  if (::unlinkat(dirFd, from.c_str(), 0) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
+                       const std::vector<std::string>& names, std::string_view toFolder,
+                       OnExisting onExisting) {
+  std::optional<std::string> from = ResolveFolder(door, fromFolder);
+  std::optional<std::string> to = ResolveFolder(door, toFolder);
+  if (!from || !to) throw RunTimeError(dos::kPathNotFound);
+  std::unordered_map<std::string, std::string> present = EntriesByCapitals(door, *to);
+  for (const std::string& name : names) {
+    std::string source = JoinPath(*from, name);
+    std::string capitals = UpperCase(name);
+    auto existing = present.find(capitals);
+    int err = 0;
+    if (existing == present.end()) {
+      err = RenameNoReplace(door.fd(), source, JoinPath(*to, name));
+      if (err == 0) present.emplace(capitals, name);
+    } else if (onExisting == OnExisting::kReplace) {
+      std::string target = JoinPath(*to, existing->second);
+      if (::renameat(door.fd(), source.c_str(), door.fd(), target.c_str()) != 0) err = errno;
+    } else {
+      throw RunTimeError(dos::kAccessDenied);
+    }
+    if (err == EEXIST) throw RunTimeError(dos::kAccessDenied);
+    if (err != 0) ThrowDosError(err);
+  }
+}
+
+std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder) {
+  std::optional<std::string> resolved = ResolveFolder(door, folder);
+  std::vector<std::string> files;
+  if (!resolved) return files;
+  door.ForEachEntry(*resolved, [&](std::string_view name) {
+    struct stat st;
+    std::string path = JoinPath(*resolved, name);
+    if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      files.emplace_back(name);
+  });
+  return files;
+}
+
+int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
+  std::optional<std::string> resolved = ResolveFolder(door, folder);
+  if (!resolved) return 0;
+  if (resolved->empty()) return dos::kAccessDenied;  // never the door directory itself
+  std::vector<std::string> entries;
+  door.ForEachEntry(*resolved, [&](std::string_view name) { entries.emplace_back(name); });
+  for (const std::string& name : entries) {
+    std::string path = JoinPath(*resolved, name);
+    if (::unlinkat(door.fd(), path.c_str(), 0) != 0 && errno != ENOENT)
+      return DosCodeFromErrno(errno);
+  }
+  if (::unlinkat(door.fd(), resolved->c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+    return DosCodeFromErrno(errno);
+  return 0;
+}
+
+void SyncDoorFiles(const DoorDir& door) {
+  if (::syncfs(door.fd()) != 0) ThrowDosError(errno, IoKind::kWrite);
+}
+
+std::optional<FileIdentity> IdentifyFile(const DoorDir& door, std::string_view dosPath) {
+  std::optional<std::string> spelling = door.Resolve(dosPath);
+  struct stat st;
+  if (!spelling || ::fstatat(door.fd(), spelling->c_str(), &st, 0) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+}  // namespace vak
