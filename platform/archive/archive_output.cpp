@@ -70,6 +70,10 @@ std::string ShownName(std::string_view name) {
   return shown;
 }
 
+std::string FileCount(size_t count) {
+  return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
 std::string DosErrorWords(int code) {
   switch (code) {
     case dos::kFileNotFound:

@@ -269,7 +269,7 @@ bool PackFiles(const DoorDir& door, std::string_view archivePath,
     output.Line("PKZIP: " + job.failure + "; " + shownName + " was left as it was.");
     return false;
   }
-  output.Line("Packed " + std::to_string(names.size()) + " files into " + shownName + ".");
+  output.Line("Packed " + FileCount(names.size()) + " into " + shownName + ".");
   return true;
 }
 

@@ -266,7 +266,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   zip_discard(archive);
   if (!unpacked || run.output.Interrupted()) return false;
   if (!PlaceFiles(run, folder, destination, taken)) return false;
-  run.output.Line("Unpacked " + std::to_string(taken.size()) + " files.");
+  run.output.Line("Unpacked " + FileCount(taken.size()) + ".");
   return true;
 }
 
