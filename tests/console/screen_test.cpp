@@ -44,6 +44,17 @@ TEST_F(ScreenTest, ControlCodes) {
   EXPECT_EQ(Row(screen, 4), std::string("  \x00\x01\x1a\x1b\x7f", 7));
 }
 
+TEST_F(ScreenTest, WriteGlyphsShowsControlCodesAsGlyphs) {
+  screen.PlaceCursor(78, 2);
+  screen.WriteGlyphs("\x07\x08\n\r!");
+  EXPECT_EQ(screen.At(78, 2).glyph, 7);
+  EXPECT_EQ(screen.At(79, 2).glyph, 8);
+  EXPECT_EQ(screen.At(80, 2).glyph, '\n');
+  EXPECT_EQ(screen.At(1, 3).glyph, '\r');
+  EXPECT_EQ(screen.At(2, 3).glyph, '!');
+  ExpectCursor(3, 3);
+}
+
 TEST_F(ScreenTest, WritingInColumn80WrapsAtOnce) {
   screen.PlaceCursor(79, 3);
   screen.WriteText("ab");
