@@ -1,0 +1,247 @@
+// Compaction and delete on generated stores of 1,000, 10,000 and 30,000
+// rooms (ten body lines and three options each, links to random rooms,
+// one number in ten missing), each timed against a floor measured in the
+// same run: compaction's floor reads every room, writes the changed ones
+// in place and renames the moved ones; delete's floor reads every room
+// once. The peak heap of each operation is counted by replacing operator
+// new (massif gives the allocations of the C library too). Run by hand,
+// never by the tests.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "browser/browser_state.h"
+#include "console/console.h"
+#include "console/session.h"
+#include "maintenance/compact_rooms.h"
+#include "maintenance/delete_room.h"
+#include "platform/doorfs/door_dir.h"
+
+namespace {
+
+// Every block carries its size in front, so delete can count it back.
+constexpr size_t kHeader = alignof(std::max_align_t);
+size_t liveBytes = 0;
+size_t peakBytes = 0;
+
+void* CountedAllocate(size_t size) {
+  void* block = std::malloc(size + kHeader);
+  if (!block) throw std::bad_alloc();
+  std::memcpy(block, &size, sizeof size);
+  liveBytes += size;
+  if (liveBytes > peakBytes) peakBytes = liveBytes;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void CountedFree(void* pointer) {
+  if (!pointer) return;
+  char* block = static_cast<char*>(pointer) - kHeader;
+  size_t size;
+  std::memcpy(&size, block, sizeof size);
+  liveBytes -= size;
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAllocate(size); }
+void* operator new[](size_t size) { return CountedAllocate(size); }
+void operator delete(void* pointer) noexcept { CountedFree(pointer); }
+void operator delete[](void* pointer) noexcept { CountedFree(pointer); }
+void operator delete(void* pointer, size_t) noexcept { CountedFree(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { CountedFree(pointer); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A keyboard that types its keys one per wait and then answers n.
+class KeysIo : public vak::ConsoleIo {
+ public:
+  explicit KeysIo(std::string keys) : keys_(std::move(keys)) {}
+  bool WaitForKeys(const vak::Screen&, std::deque<vak::Key>& keys) override {
+    keys.push_back(vak::NormalKey(next_ < keys_.size() ? keys_[next_++] : 'n'));
+    return true;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::perror(path.c_str()), std::exit(1);
+  ::close(fd);
+}
+
+std::string ReadFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::perror(path.c_str()), std::exit(1);
+  std::string bytes(4096, '\0');
+  size_t filled = 0;
+  for (ssize_t n; (n = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0;) {
+    filled += static_cast<size_t>(n);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+  }
+  ::close(fd);
+  bytes.resize(filled);
+  return bytes;
+}
+
+struct Store {
+  std::string dir;
+  int rooms = 0;
+  std::vector<bool> exists;  // by room number
+  std::vector<std::vector<int>> links;
+};
+
+std::string RoomBytes(int room, const std::vector<int>& links) {
+  std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\n3\r\nBench\r\n";
+  for (int line = 1; line <= 10; ++line)
+    bytes += "`" + std::to_string(line % 10) + "A line of the page, as long as callers write.\r\n";
+  for (size_t i = 0; i < links.size(); ++i)
+    bytes += "`O\r\nOption " + std::to_string(i + 1) + "\r\n" + std::to_string(links[i]) + "\r\n";
+  return bytes;
+}
+
+// One number in ten has no room; the last room always exists.
+Store MakeStore(const std::string& dir, int rooms) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Store store{dir, rooms, std::vector<bool>(rooms + 1), std::vector<std::vector<int>>(rooms + 1)};
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> anyRoom(1, rooms);
+  std::uniform_int_distribution<int> tenth(0, 9);
+  for (int room = 1; room <= rooms; ++room) {
+    store.exists[room] = room == rooms || tenth(random) != 0;
+    if (!store.exists[room]) continue;
+    store.links[room] = {anyRoom(random), anyRoom(random), anyRoom(random)};
+    WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", RoomBytes(room, store.links[room]));
+  }
+  WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
+  ::sync();
+  return store;
+}
+
+struct Run {
+  double ms;
+  size_t peakHeap;
+};
+
+Run TimeOperation(const std::string& dir, const std::string& keys,
+                  const std::function<void(vak::Session&, vak::BrowserState&)>& operation,
+                  int rooms, int currentRoom) {
+  vak::DoorDir door(dir);
+  KeysIo io(keys);
+  vak::Console console(io);
+  vak::Session session{console, door};
+  vak::BrowserState state;
+  state.roomCount = static_cast<int16_t>(rooms);
+  state.currentRoom = static_cast<vak::RoomNumber>(currentRoom);
+  size_t before = liveBytes;
+  peakBytes = liveBytes;
+  Clock::time_point start = Clock::now();
+  operation(session, state);
+  Clock::time_point end = Clock::now();
+  return {std::chrono::duration<double, std::milli>(end - start).count(), peakBytes - before};
+}
+
+// The new bytes of every room the compaction changes, and its new number.
+struct CompactionPlan {
+  std::vector<std::string> newBytes;  // empty when unchanged
+  std::vector<int> newNumber;
+};
+
+CompactionPlan PlanCompaction(const Store& store) {
+  CompactionPlan plan{std::vector<std::string>(store.rooms + 1), std::vector<int>(store.rooms + 1)};
+  int next = 0;
+  for (int room = 1; room <= store.rooms; ++room)
+    if (store.exists[room]) plan.newNumber[room] = ++next;
+  for (int room = 1; room <= store.rooms; ++room) {
+    if (!store.exists[room]) continue;
+    std::vector<int> links;
+    for (int link : store.links[room]) links.push_back(plan.newNumber[link]);
+    if (links != store.links[room]) plan.newBytes[room] = RoomBytes(room, links);
+  }
+  return plan;
+}
+
+double TimeCompactionFloor(const Store& store, const CompactionPlan& plan) {
+  Clock::time_point start = Clock::now();
+  for (int room = 1; room <= store.rooms; ++room) {
+    if (!store.exists[room]) continue;
+    std::string path = store.dir + "/RM" + std::to_string(room) + ".VAK";
+    std::string bytes = ReadFile(path);
+    if (!plan.newBytes[room].empty()) WriteFile(path, plan.newBytes[room]);
+    if (plan.newNumber[room] != room)
+      std::rename(path.c_str(),
+                  (store.dir + "/RM" + std::to_string(plan.newNumber[room]) + ".VAK").c_str());
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double TimeDeleteFloor(const Store& store) {
+  Clock::time_point start = Clock::now();
+  size_t total = 0;
+  for (int room = 1; room <= store.rooms; ++room)
+    if (store.exists[room])
+      total += ReadFile(store.dir + "/RM" + std::to_string(room) + ".VAK").size();
+  if (total == 0) std::exit(1);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+  double operationMs = 1e300, floorMs = 1e300;
+  size_t peakHeap = 0;
+  void Take(const Run& run, double floor) {
+    operationMs = std::min(operationMs, run.ms);
+    floorMs = std::min(floorMs, floor);
+    peakHeap = std::max(peakHeap, run.peakHeap);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string base = argc > 1 ? argv[1]
+                              : (std::filesystem::temp_directory_path() / "vakbench-maint").string();
+  constexpr int kRepeats = 3;
+  std::printf("%7s  %-10s %12s %10s %7s %14s\n", "rooms", "operation", "operation ms", "floor ms",
+              "ratio", "peak heap B");
+  for (int rooms : {1000, 10000, 30000}) {
+    Figures compaction, deletion;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      Store store = MakeStore(base, rooms);
+      CompactionPlan plan = PlanCompaction(store);
+      Run run = TimeOperation(base, "", vak::CompactRooms, rooms, 1);
+      store = MakeStore(base, rooms);
+      compaction.Take(run, TimeCompactionFloor(store, plan));
+
+      int victim = rooms / 2;
+      while (!store.exists[victim]) ++victim;
+      store = MakeStore(base, rooms);
+      run = TimeOperation(base, "yn", vak::DeleteRoom, rooms, victim);
+      store = MakeStore(base, rooms);
+      deletion.Take(run, TimeDeleteFloor(store));
+    }
+    for (auto [name, figures] : {std::pair{"compaction", compaction}, {"delete", deletion}})
+      std::printf("%7d  %-10s %12.1f %10.1f %7.2f %14zu\n", rooms, name, figures.operationMs,
+                  figures.floorMs, figures.operationMs / figures.floorMs, figures.peakHeap);
+  }
+  std::filesystem::remove_all(base);
+  return 0;
+}

@@ -1,0 +1,204 @@
+// Crash safety of delete and compaction: a change cut short after its
+// commit marker is completed at the next start, whatever step it reached;
+// one cut short before the marker is rolled back with nothing changed.
+#include "store/journal.h"
+
+#include <filesystem>
+
+#include "maintenance/compact_rooms.h"
+#include "maintenance/delete_room.h"
+#include "maintenance/recover_changes.h"
+#include "platform/doorfs/dos_error.h"
+#include "shell/program.h"
+#include "tests/maintenance/maintenance_fixture.h"
+
+namespace vak::test {
+namespace {
+
+// What the step hook throws: the process dies there, as under a kill.
+struct Killed {};
+
+// Lays down a store that compaction renumbers and delete relinks.
+void LayStore(const TempDoor& door) {
+  door.WriteCount(7, 4, 5, 6);
+  door.WriteRoom(1, "One", {}, {{"a", "4"}, {"b", "6"}, {"c", "5"}});
+  door.WriteRoom(2, "Two", {}, {{"a", "7"}});
+  door.WriteRoom(4, "Four", {}, {{"a", "1"}, {"b", "7"}});
+  door.WriteRoom(6, "Six", {}, {{"a", "6"}});
+  door.WriteRoom(7, "Seven", {}, {{"a", "4"}});
+}
+
+DoorSnapshot SnapshotOf(const TempDoor& door) {
+  DoorSnapshot files;
+  for (const std::string& name : door.Names()) files[name] = door.Read(name);
+  return files;
+}
+
+enum class Operation { kCompact, kDeleteMiddle, kDeleteLast };
+
+// Runs one operation on a fresh store; a step hook may stop it.
+void RunOperation(const TempDoor& door, Operation operation) {
+  ScriptedIo io(operation == Operation::kCompact ? "" : "yn");
+  Console console(io);
+  Session session{console, door.dir()};
+  BrowserState state;
+  state.roomCount = 7;
+  state.currentRoom = operation == Operation::kDeleteLast ? 7 : 4;
+  if (operation == Operation::kCompact) {
+    CompactRooms(session, state);
+  } else {
+    DeleteRoom(session, state);
+  }
+}
+
+class JournalTest : public MaintenanceTest {
+ protected:
+  void TearDown() override { SetJournalStepHook({}); }
+
+  std::optional<std::string> Recover() { return RecoverInterruptedChanges(session); }
+
+  void WriteJournal(const std::map<std::string, std::string>& files) const {
+    for (const auto& [name, bytes] : files)
+      door.Write(std::string(kJournalFolder) + "/" + name, bytes);
+  }
+};
+
+TEST_F(JournalTest, KilledAfterTheMarkerIsCompletedAtEveryStep) {
+  struct Case {
+    Operation operation;
+    std::string line;
+  } cases[] = {
+      {Operation::kCompact, " The interrupted compaction of the rooms was completed."},
+      {Operation::kDeleteMiddle, " The interrupted deletion of room 4 was completed."},
+      {Operation::kDeleteLast, " The interrupted deletion of room 7 was completed."},
+  };
+  for (const Case& c : cases) {
+    TempDoor reference;
+    LayStore(reference);
+    size_t steps = 0;
+    SetJournalStepHook([&](size_t) { ++steps; });
+    RunOperation(reference, c.operation);
+    DoorSnapshot expected = SnapshotOf(reference);
+    ASSERT_GE(steps, 3u);
+    for (size_t kill = 0; kill < steps; ++kill) {
+      TempDoor crashed;
+      LayStore(crashed);
+      SetJournalStepHook([&](size_t step) {
+        if (step == kill) throw Killed();
+      });
+      EXPECT_THROW(RunOperation(crashed, c.operation), Killed);
+      SetJournalStepHook({});
+      ScriptedIo io;
+      Console console(io);
+      Session next{console, crashed.dir()};
+      EXPECT_EQ(RecoverInterruptedChanges(next), c.line) << kill;
+      EXPECT_EQ(SnapshotOf(crashed), expected) << c.line << " killed at step " << kill;
+      // Recovering once more finds nothing to do.
+      EXPECT_EQ(RecoverInterruptedChanges(next), std::nullopt);
+    }
+  }
+}
+
+TEST_F(JournalTest, KilledBeforeTheMarkerIsRolledBack) {
+  LayStore(door);
+  DoorSnapshot before = Snapshot();
+  std::string begun = "VAKJRNL 1\r\nOP\tcompaction of the rooms\r\nREPLACE\tR1\tRM1.VAK\r\n";
+  for (const std::string& manifest : {begun, begun + "MOVE\tRM4.VAK\tRM3.VAK\r\nEND\r\n"}) {
+    WriteJournal({{"MANIFEST", manifest}, {"R1", "7\r\nStaged\r\n"}, {"R2", "half a ro"}});
+    EXPECT_EQ(Recover(),
+              " The interrupted compaction of the rooms was rolled back; "
+              "no room was changed.");
+    EXPECT_EQ(Snapshot(), before);
+  }
+  WriteJournal({{"R1", "7\r\n"}});  // killed before the manifest had a line
+  EXPECT_EQ(Recover(),
+            " The interrupted change of the rooms was rolled back; no room was changed.");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(JournalTest, KilledWhileTheJournalWasRemovedIsCompleted) {
+  LayStore(door);
+  DoorSnapshot before = Snapshot();
+  WriteJournal({{"DONE", ""}});
+  EXPECT_EQ(Recover(), " The interrupted change of the rooms was completed.");
+  EXPECT_EQ(Snapshot(), before);
+  std::filesystem::create_directory(door.path() + "/" + std::string(kJournalFolder));
+  EXPECT_EQ(Recover(), std::nullopt);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(JournalTest, DamagedCommittedJournalIsLeftForTheSysop) {
+  LayStore(door);
+  WriteJournal({{"MANIFEST", "VAKJRNL 1\r\nOP\tcompaction of the rooms\r\nMOVE\tRM4.VAK\r\n"},
+                {"COMMIT", ""}});
+  DoorSnapshot before = Snapshot();
+  EXPECT_EQ(Recover(),
+            " The journal of the interrupted compaction of the rooms in ~VAKJRNL is "
+            "damaged; it was left as it is.");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(door.Exists("~VAKJRNL/MANIFEST"));
+  // No new change starts over it.
+  state.roomCount = 7;
+  io.Type("y");
+  try {
+    CompactRooms(session, state);
+    ADD_FAILURE() << "compacted over a journal";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), 5);
+  }
+  EXPECT_TRUE(door.Exists("RM4.VAK"));
+}
+
+TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
+  LayStore(door);
+  size_t steps = 0;
+  SetJournalStepHook([&](size_t) { ++steps; });
+  RunOperation(door, Operation::kCompact);
+  size_t countStep = steps - 1;
+  for (const std::string& name : door.Names()) std::filesystem::remove(door.path() + "/" + name);
+  LayStore(door);
+  SetJournalStepHook([&](size_t step) {
+    if (step == countStep) throw Killed();
+  });
+  EXPECT_THROW(RunOperation(door, Operation::kCompact), Killed);
+  SetJournalStepHook({});
+  // A node commits room 8 behind room 2 before vakedit starts again.
+  door.WriteCount(8, 4, 5, 6);
+  door.WriteRoom(8, "Eight", {}, {});
+  EXPECT_EQ(Recover(), " The interrupted compaction of the rooms was completed.");
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"8", "4", "5", "6"}));
+  EXPECT_TRUE(door.Exists("RM8.VAK"));
+}
+
+TEST_F(JournalTest, StartUpSaysWhatItDidOnAClearedScreen) {
+  LayStore(door);
+  WriteJournal({{"MANIFEST", "VAKJRNL 1\r\nOP\tdeletion of room 4\r\n"}});
+  console.WriteText("left over");
+  std::vector<std::string> shown;
+  io.onWait = [&](const Screen& s) {
+    if (shown.empty()) shown = {test::Row(s, 1), test::Row(s, 2), test::Row(s, 3)};
+  };
+  io.Type(" q");
+  EXPECT_EQ(RunProgram(session), 0);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       " The interrupted deletion of room 4 was rolled back; no room was changed.",
+                       " Press any key to continue.", ""}));
+  EXPECT_FALSE(door.Exists("~VAKJRNL"));
+}
+
+TEST_F(JournalTest, ManifestLinesReadBack) {
+  for (const JournalStep& step : {JournalStep{StepKind::kReplace, "R12", "rm3.vak"},
+                                  JournalStep{StepKind::kMove, "Rm9.Vak", "RM8.VAK"},
+                                  JournalStep{StepKind::kRemove, "RM5.VAK", ""},
+                                  JournalStep{StepKind::kCount, "", "", -2, 32767}}) {
+    std::optional<JournalStep> back = ParseStepLine(StepLine(step));
+    ASSERT_TRUE(back) << StepLine(step);
+    EXPECT_EQ(StepLine(*back), StepLine(step));
+  }
+  for (std::string_view line :
+       {"MOVE\tRM4.VAK", "REMOVE\t", "COUNT\t1\tx", "COPY\ta\tb", "", "END"})
+    EXPECT_FALSE(ParseStepLine(line)) << line;
+}
+
+}  // namespace
+}  // namespace vak::test
