@@ -44,6 +44,13 @@ bool IsWord(std::string_view line, std::string_view lower, std::string_view uppe
   return line == lower || line == upper;
 }
 
+// The last line of a full page is not wrapped: no line follows that could
+// take the carried word, so the line is kept whole, and its last character,
+// which the delayed echo never wrote, is shown with it.
+void ShowWholeLastLine(Console& console, const std::string& line) {
+  if (line.size() == kPageWidth) console.WriteText(std::string_view(line).substr(kPageWidth - 1));
+}
+
 }  // namespace
 
 std::string ReadPageLine(Console& console, std::string_view carried) {
@@ -98,7 +105,11 @@ PageEnd EnterPageLines(Console& console, WorkFile& work) {
   std::string carried;
   for (int bodyLines = 0; bodyLines < kMaxNewPageBodyLines;) {
     std::string line = ReadPageLine(console, carried);
-    carried = WrapPageLine(console, line);
+    if (bodyLines + 1 < kMaxNewPageBodyLines) {
+      carried = WrapPageLine(console, line);
+    } else {
+      ShowWholeLastLine(console, line);
+    }
     if (IsWord(line, "/a", "/A")) return PageEnd::kAbandon;
     if (IsWord(line, "/q", "/Q")) return PageEnd::kOptions;
     work.WriteLine(line);

@@ -19,7 +19,8 @@ inline constexpr int kMaxNewPageBodyLines = 66;
 enum class PageEnd { kOptions, kAbandon };
 
 // Reads body lines into the work file until "/q" or "/a", or until the
-// body is full, which goes on as "/q" would.
+// body is full, which goes on as "/q" would; the last line of a full body
+// is kept whole instead of wrapping.
 PageEnd EnterPageLines(Console& console, WorkFile& work);
 
 // Reads one line after the carried word, which it first writes at the

@@ -137,5 +137,21 @@ TEST_F(LineEntryTest, BodyStopsAtSixtySixLines) {
             " * The page is full: a new room holds 66 lines of text. *");
 }
 
+// The 66th line has no line after it to take a wrapped word: it is kept
+// whole, shown whole, and nothing typed into it is lost.
+TEST_F(LineEntryTest, LastLineOfAFullBodyIsNotWrapped) {
+  const std::string last = kTo60 + kWord20;
+  ASSERT_EQ(last.size(), kPageWidth);
+  std::string keys;
+  for (int i = 1; i < kMaxNewPageBodyLines; ++i) keys += "x\r";
+  std::vector<std::string> stored(kMaxNewPageBodyLines - 1, "x");
+  stored.push_back(last);
+  EXPECT_EQ(Enter(keys + last + "more\r/q\r"), CrLf(stored));
+  EXPECT_EQ(io.KeysLeft(), std::string("more\r/q\r").size());
+  const int noteRow = screen().CursorRow() - 1;
+  EXPECT_EQ(Row(noteRow - 1), last);
+  EXPECT_EQ(Row(noteRow), " * The page is full: a new room holds 66 lines of text. *");
+}
+
 }  // namespace
 }  // namespace vak::test
