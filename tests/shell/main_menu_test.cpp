@@ -42,6 +42,51 @@ TEST_F(MainMenuTest, LeavingKeys) {
   }
 }
 
+// Each key, in both cases and as its extended key, opens its screen; when
+// that screen returns, the menu is drawn complete on a cleared screen.
+TEST_F(MainMenuTest, KeysOpenTheirScreensAndTheMenuComesBackWhole) {
+  struct Target {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string leave;  // the keys that leave that screen again
+    int row;            // a row only that screen shows
+    std::string shows;
+  };
+  door.WriteCount(1);
+  door.WriteLines("VAK.CFG", {"SYSOPFIRST Ann", "SYSOPLAST Lee"});
+  door.WriteRoom(1, "Hall", {"A hall."});
+  const Target targets[] = {
+      {"node table set-up",
+       {"S", "s", Ext(kDelete)},
+       "\r\r",
+       5,
+       " How many non-local nodes are you running? (DEFAULT 1) :"},
+      {"room browser", {"E", "e"}, "q\r", 1, "Room # 1"},
+      {"room pack menu", {"I", "i", Ext(kPageUp)}, "q", 5, "    Import Room Pack"},
+  };
+  for (const Target& target : targets) {
+    for (const std::string& key : target.keys) {
+      ScriptedIo script(key + target.leave + "q");
+      Console menuConsole(script);
+      Session menuSession{menuConsole, door.dir()};
+      std::vector<std::string> waits;
+      bool opened = false;
+      script.onWait = [&](const Screen& s) {
+        waits.push_back(test::ScreenText(s));
+        opened = opened || test::Row(s, target.row).rfind(target.shows, 0) == 0;
+      };
+      EXPECT_EQ(RunProgram(menuSession), 0) << target.name;
+      EXPECT_TRUE(opened) << target.name << " not opened by "
+                          << test::ScreenText(menuConsole.screen());
+      ASSERT_FALSE(waits.empty());
+      EXPECT_EQ(test::ScreenText(menuConsole.screen()), waits.front()) << target.name;
+      EXPECT_EQ(test::ColourAt(menuConsole.screen(), 5, 5), 15) << target.name;
+      EXPECT_EQ(menuConsole.screen().CursorColumn(), 60) << target.name;
+      EXPECT_EQ(menuConsole.screen().CursorRow(), 18) << target.name;
+    }
+  }
+}
+
 TEST_F(MainMenuTest, OtherKeysAreIgnoredWithoutRedrawing) {
   int redraws = 0;
   uint64_t lastRevision = 0;
@@ -54,7 +99,9 @@ TEST_F(MainMenuTest, OtherKeysAreIgnoredWithoutRedrawing) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(MainMenuTest, EndOfInputEndsWithBreakStatus) { EXPECT_EQ(RunProgram(session), 255); }
+TEST_F(MainMenuTest, EndOfInputEndsWithBreakStatus) {
+  EXPECT_EQ(RunProgram(session), 255);
+}
 
 TEST_F(MainMenuTest, CtrlCWritesCaretCAndEnds) {
   io.Type("\x03");
