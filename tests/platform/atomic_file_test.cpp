@@ -1,5 +1,6 @@
 // Replacing door files whole: a reader sees the old file or the new one,
 // and a write that fails leaves the old file and no temporary behind.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -75,17 +76,34 @@ TEST_F(AtomicFileTest, AnUnfinishedFileLeavesNoTemporary) {
   EXPECT_EQ(door.Read("RM1.VAK"), "old\r\n");
 }
 
+// In a child: root writes into any folder whatever its mode, so the child
+// goes on as an unprivileged user, as the door's nodes run. Returns "" when
+// the folder at `path` now refuses writes, or the reason it cannot.
+std::string RunAsUserWithoutWriteAccess(const std::string& path) {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    return "cannot leave root";
+  if (::access(path.c_str(), R_OK | X_OK) != 0) return "the folder cannot be reached";
+  if (::access(path.c_str(), W_OK) == 0) return "this user ignores file modes";
+  return {};
+}
+
 TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
   door.Write("VAK.DAT", "3\r\n");
   ASSERT_EQ(::chmod(door.path().c_str(), 0555), 0);
-  if (::access(door.path().c_str(), W_OK) == 0) {
-    ::chmod(door.path().c_str(), 0755);
-    GTEST_SKIP() << "this user ignores file modes (root): the folder stays writable";
-  }
-  EXPECT_EQ(CodeOfWrite(door.dir(), "VAK.DAT", "4\r\n"), dos::kAccessDenied);
+  std::string report = RunInChild([&]() -> std::string {
+    if (std::string reason = RunAsUserWithoutWriteAccess(door.path()); !reason.empty())
+      return kSkipPrefix + reason;
+    ChildExpectations expect;
+    expect.Expect(CodeOfWrite(door.dir(), "VAK.DAT", "4\r\n") == dos::kAccessDenied,
+                  "a read-only folder is not error 5");
+    expect.Expect(door.Read("VAK.DAT") == "3\r\n", "the old count file changed");
+    expect.Expect(door.Names() == Names{"VAK.DAT"}, "a temporary was left behind");
+    return expect.Report();
+  });
   ::chmod(door.path().c_str(), 0755);
-  EXPECT_EQ(door.Read("VAK.DAT"), "3\r\n");
-  EXPECT_EQ(door.Names(), Names{"VAK.DAT"});
+  ExpectPassed(report);
 }
 
 TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileAndNoTemporary) {

@@ -63,6 +63,31 @@ TEST_F(DoorDirTest, ExactSpellingWinsOverOthers) {
   EXPECT_EQ(dir().Resolve("RM1.VAK"), "RM1.VAK");
 }
 
+// A room opened by its exact, upper-case or lower-case spelling is found
+// without listing the door directory, which holds thousands of rooms: with
+// listing refused, those spellings still resolve and only a mixed one fails.
+TEST_F(DoorDirTest, CommonSpellingsResolveWithoutListingTheDirectory) {
+  door.Write("RM1.VAK", "");
+  door.Write("rm2.vak", "");
+  door.Write("Rm3.Vak", "");
+  door.Write("rM4.vAK", "");
+  door.Write("pack/SPRING.PAK", "");
+  std::string report = RunInChild([&]() -> std::string {
+    if (std::string reason = RefuseSystemCall(SYS_getdents64, EACCES); !reason.empty())
+      return kSkipPrefix + ("cannot refuse system calls: " + reason);
+    ChildExpectations expect;
+    expect.Expect(dir().Resolve("rm1.vak") == "RM1.VAK", "upper case needed a listing");
+    expect.Expect(dir().Resolve("RM2.VAK") == "rm2.vak", "lower case needed a listing");
+    expect.Expect(dir().Resolve("Rm3.Vak") == "Rm3.Vak", "the exact spelling needed a listing");
+    expect.Expect(dir().Resolve("Pack\\spring.pak") == "pack/SPRING.PAK",
+                  "a folder and file needed a listing");
+    expect.Expect(dir().Resolve("RM4.VAK") == std::nullopt, "listing was not refused");
+    return expect.Report();
+  });
+  if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
+}
+
 TEST_F(DoorDirTest, SpellingForWrite) {
   door.Write("Vak.dat", "3\r\n");
   door.Write("pack/old.pak", "zip");
