@@ -2,6 +2,7 @@
 
 #include "console/run_command.h"
 #include "maintenance/recover_changes.h"
+#include "packs/import_room_pack.h"
 
 namespace vak {
 
@@ -22,6 +23,8 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 
 void StartUp(Session& session) {
   if (std::optional<std::string> line = RecoverInterruptedChanges(session))
+    ShowRecoveryLine(session, *line);
+  if (std::optional<std::string> line = RecoverInterruptedImport(session))
     ShowRecoveryLine(session, *line);
   // Most often the folder is there already; that is no failure to report.
   session.door.TryMakeDirectory("pack");

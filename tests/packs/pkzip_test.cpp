@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,19 +22,8 @@ class PkzipTest : public ::testing::Test {
 
   void SetUp() override { door.dir().TryMakeDirectory("PACK"); }
 
-  ZipLayout Layout(const std::string& name) const {
-    std::string bytes = door.Read(name);
-    return ReadZipLayout(bytes.size(), [bytes](uint64_t offset, char* buffer, size_t size) {
-      if (offset > bytes.size() || size > bytes.size() - offset) return false;
-      std::memcpy(buffer, bytes.data() + offset, size);
-      return true;
-    });
-  }
-  Names EntryNames(const std::string& name) const {
-    Names names;
-    for (const ZipEntryLayout& entry : Layout(name).entries) names.push_back(entry.name);
-    return names;
-  }
+  ZipLayout Layout(const std::string& name) const { return LayoutOf(door, name); }
+  Names EntryNames(const std::string& name) const { return EntryNamesOf(door, name); }
 };
 
 TEST_F(PkzipTest, PacksTheMatchingFilesUnderTheirOwnSpelling) {
