@@ -137,10 +137,10 @@ std::optional<std::string> RecoverInterruptedImport(Session& session) {
   if (!journal) return std::nullopt;
   if (journal->phase == ImportPhase::kStage) {
     AbandonStagedImport(session.door);
-    return " A room pack import was cut short before it changed any room; it was undone. ";
+    return " The interrupted room pack import was rolled back; no room was changed.";
   }
   session.console.WithBreakHeld([&] { CompleteImport(session.door, *journal); });
-  return " A room pack import was cut short while it replaced the rooms; it is now complete. ";
+  return " The interrupted room pack import was completed.";
 }
 
 }  // namespace vak

@@ -2,6 +2,7 @@
 // built for it byte by byte, and what is left of the room set afterwards.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ inline std::string PackOfRooms(long count, const std::string& info) {
   return pack.Build();
 }
 
-inline Names RoomFileNames(long first, long last) {
-  Names names;
+// RM<first>.VAK to RM<last>.VAK and RMINFO.VAK, sorted by name as the
+// door's listing is.
+inline Names RoomsAndHeader(long first, long last) {
+  Names names{"RMINFO.VAK"};
   for (long n = first; n <= last; ++n) names.push_back("RM" + std::to_string(n) + ".VAK");
+  std::sort(names.begin(), names.end());
   return names;
 }
 
