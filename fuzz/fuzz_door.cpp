@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -13,18 +14,26 @@ namespace vak::fuzz {
 
 namespace {
 
-std::string MakeDoorPath() {
-  std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string pattern = base + "/vakfuzz.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
+// The folder, removed again when the process ends normally: every CI run
+// starts a dozen fuzz processes, and /dev/shm is memory until reboot.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    path = base + "/vakfuzz.XXXXXX";
+    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
 }  // namespace
 
 const std::string& FuzzDoorPath() {
-  static const std::string path = MakeDoorPath();
-  return path;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 const DoorDir& FuzzDoor() {

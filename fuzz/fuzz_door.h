@@ -10,7 +10,7 @@
 
 namespace vak::fuzz {
 
-// The directory, made on first use and left for the process's lifetime.
+// The directory, made on first use and removed when the process exits.
 const DoorDir& FuzzDoor();
 const std::string& FuzzDoorPath();
 // Replaces the file `name` of the door with the bytes.
