@@ -59,7 +59,7 @@ def main():
         nodes = [subprocess.Popen([args.node, door, str(n), str(n + 1), str(NODE_PAGES), "10"],
                                   stdout=subprocess.PIPE, text=True)
                  for n in range(1, NODES + 1)]
-        reported = []
+        reported, crashed = [], []
         option = 1
         while option <= VAKEDIT_PAGES and time.monotonic() - start < TIME_LIMIT:
             status, screen = fx.run_session(os.path.abspath(args.scenario), door,
@@ -71,6 +71,10 @@ def main():
             else:
                 last = [line.strip() for line in screen.splitlines() if line.strip()][-2:]
                 print(f"vakedit page {option} not committed: status {status}, {last}")
+                # A node caught rewriting a file may cost the page, never
+                # the session: it ends with its keys or its error report.
+                if status != 255 and f"Runtime error {status:03d}" not in screen:
+                    crashed.append(f"vakedit page {option}: session ended with {status}")
             option += 1
         node_pages, failed = [], []
         for process in nodes:
@@ -78,7 +82,7 @@ def main():
             node_pages += [line.split()[1:] for line in out.splitlines()
                            if line.startswith("committed")]
             failed += [line for line in out.splitlines() if line.startswith("failed")]
-        problems = check(door, reported, node_pages)
+        problems = crashed + check(door, reported, node_pages)
         print(f"vakedit pages committed {len(reported)} of {VAKEDIT_PAGES}; "
               f"node pages committed {len(node_pages)} of {NODES * NODE_PAGES}; "
               f"{time.monotonic() - start:.1f} s")
