@@ -19,12 +19,13 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	$(MAKE) fuzz
 
-# The fuzz targets need clang: a build of their own, each target run for
+# The fuzz targets need clang: a build of their own (with CMAKE_FLAGS too,
+# so CI's warnings-as-errors holds there), each target run for
 # FUZZ_SECONDS on a copy of its corpus, and every kept finding replayed.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVAK_FUZZ=ON -DVAK_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target vak_fuzzers
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j$(JOBS)
