@@ -227,19 +227,16 @@ def with_declared_size(data, name, size):
     """The archive with the entry's uncompressed size changed in both of its
     headers, as a zip bomb declares a small one."""
     data = bytearray(data)
-    encoded = name.encode()
-    at = data.find(b"PK\x03\x04")
-    while at >= 0:
-        name_len = struct.unpack_from("<H", data, at + 26)[0]
-        if data[at + 30:at + 30 + name_len] == encoded:
-            struct.pack_into("<I", data, at + 22, size)
-        at = data.find(b"PK\x03\x04", at + 4)
-    at = data.find(b"PK\x01\x02")
-    while at >= 0:
-        name_len = struct.unpack_from("<H", data, at + 28)[0]
-        if data[at + 46:at + 46 + name_len] == encoded:
-            struct.pack_into("<I", data, at + 24, size)
-        at = data.find(b"PK\x01\x02", at + 4)
+    # (signature, where the name length is, where the name starts, where
+    # the uncompressed size is) of the local and the central header.
+    for signature, length_at, name_at, size_at in ((b"PK\x03\x04", 26, 30, 22),
+                                                   (b"PK\x01\x02", 28, 46, 24)):
+        at = data.find(signature)
+        while at >= 0:
+            name_len = struct.unpack_from("<H", data, at + length_at)[0]
+            if data[at + name_at:at + name_at + name_len] == name.encode():
+                struct.pack_into("<I", data, at + size_at, size)
+            at = data.find(signature, at + 4)
     return bytes(data)
 
 
