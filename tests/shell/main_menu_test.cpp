@@ -1,6 +1,8 @@
 // The main menu as the sysop sees it and its keys.
 #include "shell/main_menu.h"
 
+#include <gmock/gmock.h>
+
 #include "shell/program.h"
 #include "tests/support/console_fixture.h"
 
@@ -107,6 +109,15 @@ TEST_F(MainMenuTest, CtrlCWritesCaretCAndEnds) {
   io.Type("\x03");
   EXPECT_EQ(RunProgram(session), 255);
   EXPECT_EQ(Row(18).substr(59), "^C");
+}
+
+// The menu does not catch a failed file operation of a screen: the program
+// ends with the report at the cursor and the code as its status.
+TEST_F(MainMenuTest, AFailedFileOperationEndsWithTheReportAndItsCode) {
+  io.Type("e");  // the browser finds no count file
+  EXPECT_EQ(RunProgram(session), 2);
+  EXPECT_THAT(Row(screen().CursorRow() - 1), ::testing::EndsWith(ErrorReportText(2)));
+  EXPECT_EQ(screen().CursorColumn(), 1);
 }
 
 TEST_F(MainMenuTest, StartUpMovesStrayPacksIntoPackFolder) {
