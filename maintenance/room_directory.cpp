@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 
 namespace vak {
@@ -47,9 +48,12 @@ std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name) {
 }
 
 RoomDirectory::RoomDirectory(const DoorDir& door) {
-  door.ForEachEntry("", [this](std::string_view name) {
+  // A listing cut short would make rooms look missing: compaction would
+  // then lower the count below them and delete would leave links to them.
+  int failed = door.ForEachEntry("", [this](std::string_view name) {
     if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) Add(*room, name);
   });
+  if (failed) throw RunTimeError(failed);
   CountBlocks();
 }
 

@@ -26,7 +26,8 @@ std::optional<RoomNumber> ExactRoomNumberText(std::string_view text);
 
 class RoomDirectory {
  public:
-  // Lists the door directory once.
+  // Lists the door directory once; a listing that fails stops the
+  // program with the run-time error report.
   explicit RoomDirectory(const DoorDir& door);
 
   bool Exists(long room) const;

@@ -186,23 +186,32 @@ int DoorDir::TryRemoveDirectory(std::string_view dosPath) const {
   return 0;
 }
 
-void DoorDir::ForEachEntry(std::string_view dosDir,
-                           const std::function<void(std::string_view name)>& visit) const {
+int DoorDir::ForEachEntry(std::string_view dosDir,
+                          const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);
   int dirFd =
       ::openat(fd_, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
+  if (dirFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {
+    int code = DosCodeFromErrno(errno, IoKind::kOpen);
     ::close(dirFd);
-    return;
+    return code;
   }
-  while (struct dirent* entry = ::readdir(dir)) {
+  int code = 0;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) code = DosCodeFromErrno(errno, IoKind::kRead);
+      break;
+    }
     std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
     visit(name);
   }
   ::closedir(dir);
+  return code;
 }
 
 std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,
