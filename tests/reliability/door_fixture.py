@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import zipfile
 
 CRLF = "\r\n"
 
@@ -37,6 +38,23 @@ def make_door(path, node_table="0\r\n0\r\n0\r\n0\r\nEND\r\n"):
     write(path, "VAK.CFG", "SYSOPFIRST Ann\r\nSYSOPLAST Lee\r\n")
     write(path, "NODES.VAK", node_table)
     os.makedirs(os.path.join(path, "pack"), exist_ok=True)
+    write_pack(os.path.join(path, "pack", "SPRING.PAK"))
+
+
+# A room pack of three rooms unlike the door's, for the import to put in
+# place of its six.
+PACK_ROOMS = {
+    1: room("Spring hall", ["Blossom."], [("Garden", 2), ("Pond", 3)]),
+    2: room("Garden", ["Bees."], [("Hall", 1)]),
+    3: room("Pond", ["Frogs."], [("Hall", 1), ("Garden", 2)]),
+}
+
+
+def write_pack(pack):
+    with zipfile.ZipFile(pack, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr("RMINFO.VAK", "3" + CRLF)
+        for number, text in sorted(PACK_ROOMS.items()):
+            archive.writestr(f"RM{number}.VAK", text)
 
 
 def write(path, name, text):
@@ -45,17 +63,36 @@ def write(path, name, text):
 
 
 # The sessions that write: (name, keys). Keys are DOS bytes; each ends at
-# the main menu with Q.
+# the main menu with Q. The maintenance sessions work on room 1, the room
+# the browser opens with: had they gone to another room first, a refused
+# open of it would leave the browser on room 1, and the keys typed ahead
+# would change a room the session never meant.
 NEW_PAGE = "E3\ry" + "B\rNew room\r3\rMe\r" + "Hello.\r"
 OPERATIONS = [
     ("setup", "S3\r2\rq"),
     ("edit", "E" + "E\r2\rNew title\r" + "Q\rq"),
-    ("delete", "E" + "1\r" + "D\ryn" + "Q\rq"),
+    ("delete", "E" + "D\ryn" + "Q\rq"),
     ("compact", "E" + "C\r" + "Q\rq"),
-    ("delete-compact", "E" + "1\r" + "D\ryy" + "Q\rq"),
+    ("delete-compact", "E" + "D\ryy" + "Q\rq"),
     ("commit", NEW_PAGE + "/q\r1\rBack\r1\r" + "Q\rq"),
     ("abandon", NEW_PAGE + "/a\r" + "Q\rq"),
+    # From the pack menu; a blank answers a failure message, and the menu
+    # ignores it otherwise.
+    ("export", "IEAUTUMN\r" + " qq"),
+    ("import", "IIySPRING\r" + " qq"),
 ]
+
+# Sessions that make two changes one after the other, by the session whose
+# end state lies between them: a fault or kill in the second change may
+# leave the adventure as the first left it (the deletion done, the rooms
+# not yet compacted).
+STAGES = {"delete-compact": "delete"}
+
+# Sessions that delete a room through the interpreter's DEL, whose result
+# is never examined: a room DEL could not list or remove stays, with every
+# link to it already cleared, and the session goes on. A fault such a
+# session goes on past is judged by what the links mean, not file by file.
+DELETES_BY_DEL = {"delete", "delete-compact"}
 
 # A later start: any key for a recovery message, then Q at the main menu.
 RESTART_KEYS = " q"
@@ -156,8 +193,14 @@ def lost_or_misdirected(before, after, now):
     problems = []
     now_rooms = {identity for identity, _ in rooms_by_number(now).values()}
     after_rooms = {identity for identity, _ in rooms_by_number(after).values()}
-    for identity, _ in rooms_by_number(before).values():
-        if identity not in now_rooms and identity not in after_rooms:
+    before_rooms = {identity for identity, _ in rooms_by_number(before).values()}
+    # A text the session leaves alone must stay; one it changes (an edited
+    # title) or removes (a deleted room) must stay as it was or as it
+    # became. A room the session deletes may be gone.
+    changed_to = after_rooms - before_rooms
+    new_text_missing = any(identity not in now_rooms for identity in changed_to)
+    for identity in sorted(before_rooms - now_rooms):
+        if identity in after_rooms or (changed_to and new_text_missing):
             problems.append("lost room " + identity.split("\n")[1])
     meant_before, meant_after = meanings(before), meanings(after)
     for key, target in meanings(now).items():

@@ -73,29 +73,46 @@ class Sweep:
             ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + ",".join(SYSCALLS)])
         return status, screen, fx.snapshot(door), door_calls(trace, door)
 
-    def judge(self, door, after):
-        """What is wrong with the door after the restart, or None."""
+    def stages(self, operation, after):
+        """The states a session passes through: before, after each change."""
+        states = [self.before]
+        if operation in fx.STAGES:
+            first = fx.STAGES[operation]
+            states.append(self.dry_run(first, dict(fx.OPERATIONS)[first])[2])
+        return states + [after]
+
+    def judge(self, door, states, by_meaning=False):
+        """What is wrong with the door after the restart, or None: the fault
+        or kill struck within one change, so the door must be sound for
+        some pair of consecutive states."""
         status, screen = fx.run_session(self.tool, door, fx.RESTART_KEYS)
         if status != 0:
             return f"restart ended with {status}: {screen.strip()[:200]}"
         state = fx.snapshot(door)
+        problems = [self.judge_state(door, state, before, after, by_meaning)
+                    for before, after in zip(states, states[1:])]
+        return None if None in problems else problems[-1]
+
+    def judge_state(self, door, state, before, after, by_meaning):
         problem = fx.node_table_problem(state.get("NODES.VAK"))
         if problem:
             return problem
-        if self.mode == "kills":
-            problems = fx.lost_or_misdirected(self.before, after, state)
-            return "; ".join(problems) if problems else None
-        # Each file as before or as after; the node table may also keep
-        # vakedit's claim, as for any node that stops while writing.
-        for name in sorted(set(state) | set(after) | set(self.before)):
-            if name != "NODES.VAK" and state.get(name) not in (self.before.get(name),
-                                                             after.get(name)):
-                return f"{name} is neither as before nor as after"
+        if self.mode == "kills" or by_meaning:
+            problems = fx.lost_or_misdirected(before, after, state)
+            if problems or self.mode == "kills":
+                return "; ".join(problems) or None
+        else:
+            # Each file as before or as after; the node table may also keep
+            # vakedit's claim, as for any node that stops while writing.
+            for name in sorted(set(state) | set(after) | set(before)):
+                if name != "NODES.VAK" and state.get(name) not in (before.get(name),
+                                                                 after.get(name)):
+                    return f"{name} is neither as before nor as after"
         if self.mode == "faults" and fx.temporaries(door):
             return f"temporary left: {fx.temporaries(door)}"
         return None
 
-    def one_case(self, operation, keys, syscall, ordinal, error, expected_status, after):
+    def one_case(self, operation, keys, syscall, ordinal, error, expected_status, states):
         tag = f"{operation}-{syscall}-{ordinal}-{error or 'KILL'}"
         door = os.path.join(self.work, tag)
         fx.fresh_copy(self.template, door)
@@ -106,6 +123,7 @@ class Sweep:
         with open(trace, encoding="latin-1") as f:
             hits = [line.strip() for line in f if "INJECTED" in line or "killed by" in line]
         hit = hits[0][:120] if hits else "nothing hit"
+        reported = False
         if error:
             reported = status in ERRORS[error] and f"Runtime error {status:03d}" in screen
             # An open for reading is also the existence test: a refused one
@@ -115,7 +133,10 @@ class Sweep:
             if not (reported or went_on):
                 last = screen.rstrip().splitlines()[-1:] or [""]
                 return tag, hit, f"ended with {status} ({last[0].strip()}) at {hit}"
-        problem = self.judge(door, after)
+        # A delete that went on past a fault: DEL failed unexamined (or an
+        # existence test said no); the room stays, and the links decide.
+        by_meaning = bool(error) and operation in fx.DELETES_BY_DEL and not reported
+        problem = self.judge(door, states, by_meaning)
         return tag, hit, problem and f"{problem} at {hit}"
 
     def sweep(self, operation, keys):
@@ -123,6 +144,7 @@ class Sweep:
         if "write" not in calls:
             print(f"{operation}: writes nothing yet; skipped")
             return
+        states = self.stages(operation, after)
         cases = []
         for syscall, ordinals in sorted(calls.items()):
             for ordinal in spread(ordinals, self.full):
@@ -130,7 +152,7 @@ class Sweep:
                     cases.append((syscall, ordinal, error))
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
             results = list(pool.map(
-                lambda c: self.one_case(operation, keys, *c, status, after), cases))
+                lambda c: self.one_case(operation, keys, *c, status, states), cases))
         for (syscall, ordinal, error), (tag, hit, problem) in zip(cases, results):
             key = (operation, error or "SIGKILL")
             tried, survived = self.figures.get(key, (0, 0))
