@@ -527,6 +527,36 @@ def case_error_report_stays(args):
         check_ended(pane, status)
 
 
+def case_blinking_colour(args):
+    """A colour of 16 or more blinks on the terminal: room 1's title colour
+    "U" is 30, yellow (14) blinking; the room number beside it is steady."""
+    title = "The Gate of Hollowhour House"
+
+    def blinking_title(door):
+        path = os.path.join(door, "RM1.VAK")
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[0] = b"U"
+        with open(path, "wb") as f:
+            f.write(b"\r\n".join(lines))
+
+    with Pane(args.vakedit, args.door, "blink", prepare=blinking_title) as pane:
+        wait_for_menu(pane)
+        pane.keys("e")
+        pane.wait_for(lambda: title in pane.row(1), "room 1's title")
+        cells = pane.styled_lines()[0]
+        start = pane.row(1).index(title)
+        for cell in cells[start:start + len(title)]:
+            check(cell.blink and cell.pc_colour() == 14,
+                  f"title cell {cell.char!r}: blink {cell.blink}, colour {cell.pc_colour()}")
+        check(not cells[0].blink, "the room number blinks too")
+        pane.type("q")
+        pane.keys("Enter")
+        wait_for_menu(pane)
+        pane.keys("q")
+        check_ended(pane, 0)
+
+
 def case_unknown_terminal_type(args):
     with Pane(args.vakedit, args.door, "bogus-term", term="no-such-terminal") as pane:
         check_ended(pane, 1, screen_left=False)
@@ -551,6 +581,7 @@ CASES = {
     "line_editor_keys": case_line_editor_keys,
     "delete_key": case_delete_key,
     "error_report_stays": case_error_report_stays,
+    "blinking_colour": case_blinking_colour,
     "unknown_terminal_type": case_unknown_terminal_type,
 }
 
