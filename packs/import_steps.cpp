@@ -22,7 +22,7 @@ void MakeFolder(const DoorDir& door, std::string_view folder) {
 
 void MoveCurrentRoomsAside(const DoorDir& door) {
   MakeFolder(door, kImportBackupFolder);
-  MoveFilesToFolder(door, "", door.ListMatching("", kRoomFilePattern), kImportBackupFolder,
+  MoveFilesToFolder(door, "", FilesInFolder(door, "", kRoomFilePattern), kImportBackupFolder,
                     OnExisting::kReplace);
 }
 

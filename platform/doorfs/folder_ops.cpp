@@ -28,10 +28,13 @@ std::optional<std::string> ResolveFolder(const DoorDir& door, std::string_view f
 }
 
 // Every entry of a folder by its name in capitals, for case-blind lookups.
+// Guarded: a folder listed only in part would let a move skip a file.
 std::unordered_map<std::string, std::string> EntriesByCapitals(const DoorDir& door,
                                                                const std::string& folder) {
   std::unordered_map<std::string, std::string> entries;
-  door.ForEachEntry(folder, [&](std::string_view name) { entries.emplace(UpperCase(name), name); });
+  int code =
+      door.ForEachEntry(folder, [&](std::string_view name) { entries.emplace(UpperCase(name), name); });
+  if (code) throw RunTimeError(code);
   return entries;
 }
 
@@ -73,16 +76,19 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
   }
 }
 
-std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder) {
+std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
+                                       std::string_view pattern) {
   std::optional<std::string> resolved = ResolveFolder(door, folder);
   std::vector<std::string> files;
   if (!resolved) return files;
-  door.ForEachEntry(*resolved, [&](std::string_view name) {
+  int code = door.ForEachEntry(*resolved, [&](std::string_view name) {
+    if (!pattern.empty() && !MatchesDosPattern(name, pattern)) return;
     struct stat st;
     std::string path = JoinPath(*resolved, name);
-    if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
       files.emplace_back(name);
   });
+  if (code) throw RunTimeError(code);
   return files;
 }
 
@@ -91,7 +97,9 @@ int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
   if (!resolved) return 0;
   if (resolved->empty()) return dos::kAccessDenied;  // never the door directory itself
   std::vector<std::string> entries;
-  door.ForEachEntry(*resolved, [&](std::string_view name) { entries.emplace_back(name); });
+  if (int code = door.ForEachEntry(*resolved,
+                                   [&](std::string_view name) { entries.emplace_back(name); }))
+    return code;
   for (const std::string& name : entries) {
     std::string path = JoinPath(*resolved, name);
     if (::unlinkat(door.fd(), path.c_str(), 0) != 0 && errno != ENOENT)

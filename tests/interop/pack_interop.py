@@ -171,6 +171,8 @@ class InfoZipPack(DoorCase):
         fx.write(source, "RM2.VAK", fx.room("Zipped attic", ["Dust."], [("Down", 1)]))
         fx.write(source, "RMINFO.VAK", "2\r\n")
         pack = os.path.join(self.door, "pack", "SPRING.PAK")
+        if os.path.exists(pack):
+            os.remove(pack)  # zip would add to it
         done = subprocess.run(["zip", "-q", *options, pack, "RM1.VAK", "RM2.VAK", "RMINFO.VAK"],
                               cwd=source, capture_output=True)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -341,8 +343,9 @@ class HostilePack(DoorCase):
         data[at] ^= 0x20
         self.assert_refused(bytes(data))
 
-    def test_a_pack_that_is_a_link_or_folder_is_refused(self):
+    def test_a_pack_that_is_a_folder_changes_nothing(self):
         pack = os.path.join(self.door, "pack", "SPRING.PAK")
+        os.remove(pack)
         os.mkdir(pack)
         before = tree(self.door)
         status, screen = self.session(IMPORT_KEYS)
