@@ -96,9 +96,10 @@ TEST_F(MainMenuTest, OtherKeysAreIgnoredWithoutRedrawing) {
     if (lastRevision != 0 && s.Revision() != lastRevision) ++redraws;
     lastRevision = s.Revision();
   };
-  io.Type(std::string("x7\r\x1b") + Ext(kUpArrow) + "q");
+  io.Type(std::string("x7\r\x1b\x07") + Ext(kUpArrow) + Ext(kInsert) + "q");
   EXPECT_EQ(RunProgram(session), 0);
   EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(io.Beeps(), 0);
 }
 
 TEST_F(MainMenuTest, EndOfInputEndsWithBreakStatus) {
