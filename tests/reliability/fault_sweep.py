@@ -150,7 +150,8 @@ class Sweep:
             for ordinal in spread(ordinals, self.full):
                 for error in (ERRORS if self.mode == "faults" else [None]):
                     cases.append((syscall, ordinal, error))
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        # The cores this process may use (taskset, CI), not the machine's.
+        with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
             results = list(pool.map(
                 lambda c: self.one_case(operation, keys, *c, status, states), cases))
         for (syscall, ordinal, error), (tag, hit, problem) in zip(cases, results):
