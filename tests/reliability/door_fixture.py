@@ -114,9 +114,16 @@ def snapshot(path):
 
 def temporaries(path):
     found = []
-    for folder, _, names in os.walk(path):
-        found += [os.path.join(folder, n) for n in names if TEMPORARY.match(n)]
+    for folder, folders, names in os.walk(path):
+        found += [os.path.join(folder, n) for n in names + folders if TEMPORARY.match(n)]
     return found
+
+
+def journals(path):
+    """The program's own entries other than temporaries (the change
+    journal, an import's journal, staging and backup folders): the start
+    after a fault or a kill must have finished or undone them."""
+    return [n for n in os.listdir(path) if n.upper().startswith("~VAK") and not TEMPORARY.match(n)]
 
 
 def node_table_problem(data):

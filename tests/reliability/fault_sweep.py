@@ -97,6 +97,8 @@ class Sweep:
         problem = fx.node_table_problem(state.get("NODES.VAK"))
         if problem:
             return problem
+        if fx.journals(door):
+            return f"left after the restart: {fx.journals(door)}"
         if self.mode == "kills" or by_meaning:
             problems = fx.lost_or_misdirected(before, after, state)
             if problems or self.mode == "kills":
