@@ -21,15 +21,40 @@ bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite) {
   return changed;
 }
 
-bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
-                ChangeSet& changes) {
-  std::string bytes;
-  mode_t mode = ReadExactFile(door, spelling, bytes);
+namespace {
+
+// Bytes that SplitRoomBytes and RoomFileBytes give back unchanged: no
+// Ctrl-Z, every CR followed by LF, the last line ended too. (A lone LF
+// belongs to its line and is written back as it is.)
+bool InWrittenForm(std::string_view bytes) {
+  if (!bytes.ends_with("\r\n") || bytes.find('\x1a') != std::string_view::npos) return false;
+  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1))
+    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RelinkedBytes(std::string_view bytes, const LinkRewrite& rewrite,
+                                         std::string_view onlyLink) {
+  // A link line is never the first line, so a CR LF always comes before it.
+  if (!onlyLink.empty() && InWrittenForm(bytes) &&
+      bytes.find("\r\n" + std::string(onlyLink) + "\r\n") == std::string_view::npos)
+    return std::nullopt;
   RoomLines lines = SplitRoomBytes(bytes);
   RelinkLines(lines, rewrite);
   std::string rewritten = RoomFileBytes(lines);
-  if (rewritten == bytes) return false;
-  changes.Replace(spelling, mode, rewritten);
+  if (rewritten == bytes) return std::nullopt;
+  return rewritten;
+}
+
+bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
+                ChangeSet& changes, std::string_view onlyLink) {
+  std::string bytes;
+  mode_t mode = ReadExactFile(door, spelling, bytes);
+  std::optional<std::string> rewritten = RelinkedBytes(bytes, rewrite, onlyLink);
+  if (!rewritten) return false;
+  changes.Replace(spelling, mode, *rewritten);
   return true;
 }
 
@@ -42,7 +67,7 @@ void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber 
     return std::nullopt;
   };
   for (long room = 1; room <= count; ++room)
-    if (rooms.Exists(room)) RelinkRoom(door, rooms.Spelling(room), rewrite, changes);
+    if (rooms.Exists(room)) RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
 }
 
 }  // namespace vak

@@ -22,10 +22,17 @@ using LinkRewrite = std::function<std::optional<std::string>(std::string_view li
 // the file ends the walk. True when some link line changed.
 bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite);
 
-// Reads one room file once; when its links change, or it is not already in
-// the form WriteRoomLines writes, stages its new bytes. True when staged.
+// The new bytes of a room whose links change or that is not already in the
+// form WriteRoomLines writes; nothing when it stays as it is. When the one
+// link text the rewrite changes is given, a room in that form without a
+// line of that text is passed over without being split into lines.
+std::optional<std::string> RelinkedBytes(std::string_view bytes, const LinkRewrite& rewrite,
+                                         std::string_view onlyLink = {});
+
+// Reads one room file once and stages its RelinkedBytes, if any. True when
+// staged.
 bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
-                ChangeSet& changes);
+                ChangeSet& changes, std::string_view onlyLink = {});
 
 // Every existing room 1 to count, in ascending order: each link line that
 // reads exactly from becomes to.

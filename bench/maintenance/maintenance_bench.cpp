@@ -4,10 +4,14 @@
 // same run: compaction's floor reads every room, writes the changed ones
 // in place and renames the moved ones; delete's floor reads every room
 // once. The peak heap of each operation is counted by replacing operator
-// new (massif gives the allocations of the C library too). Run by hand,
-// never by the tests.
+// new; "--heap" runs one operation alone for massif, which sees the C
+// library's allocations too. Run by hand, never by the tests:
+//   bench_maintenance [DIR [SIZE...]]
+//   valgrind --tool=massif --soname-synonyms=somalloc=nouserintercepts
+//       bench_maintenance DIR --heap 30000 compact|delete|none
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,12 +60,24 @@ void CountedFree(void* pointer) {
 
 }  // namespace
 
-void* operator new(size_t size) { return CountedAllocate(size); }
-void* operator new[](size_t size) { return CountedAllocate(size); }
-void operator delete(void* pointer) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer) noexcept { CountedFree(pointer); }
-void operator delete(void* pointer, size_t) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { CountedFree(pointer); }
+void* operator new(size_t size) {
+  return CountedAllocate(size);
+}
+void* operator new[](size_t size) {
+  return CountedAllocate(size);
+}
+void operator delete(void* pointer) noexcept {
+  CountedFree(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+  CountedFree(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept {
+  CountedFree(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept {
+  CountedFree(pointer);
+}
 
 namespace {
 
@@ -133,6 +149,8 @@ Store MakeStore(const std::string& dir, int rooms) {
     WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", RoomBytes(room, store.links[room]));
   }
   WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
+  // The node table of a door whose nodes are all idle.
+  WriteFile(dir + "/NODES.VAK", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n");
   ::sync();
   return store;
 }
@@ -214,17 +232,46 @@ struct Figures {
   }
 };
 
+// One operation on one store and nothing else, for massif: the store is
+// made by a child process, so the heap before the operation is only what
+// any run holds (the same run with the operation "none" gives it), and
+// the peak less that is the operation's own.
+int HeapRun(const std::string& base, int rooms, const std::string& operation) {
+  if (pid_t child = ::fork(); child == 0) {
+    MakeStore(base, rooms);
+    std::_Exit(0);
+  } else if (child < 0 || ::waitpid(child, nullptr, 0) != child) {
+    std::perror("fork"), std::exit(1);
+  }
+  int victim = rooms / 2;
+  while (::access((base + "/RM" + std::to_string(victim) + ".VAK").c_str(), F_OK) != 0) ++victim;
+  if (operation == "delete")
+    TimeOperation(base, "yn", vak::DeleteRoom, rooms, victim);
+  else if (operation == "compact")
+    TimeOperation(base, "", vak::CompactRooms, rooms, 1);
+  std::filesystem::remove_all(base);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = argc > 1 ? argv[1]
-                              : (std::filesystem::temp_directory_path() / "vakbench-maint").string();
-  constexpr int kRepeats = 3;
+  std::string base =
+      argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "vakbench-maint").string();
+  if (argc == 5 && std::string(argv[2]) == "--heap")
+    return HeapRun(base, std::atoi(argv[3]), argv[4]);
   std::printf("%7s  %-10s %12s %10s %7s %14s\n", "rooms", "operation", "operation ms", "floor ms",
               "ratio", "peak heap B");
-  for (int rooms : {1000, 10000, 30000}) {
+  // Sizes may be given after the folder: bench_maintenance DIR 1000 30000.
+  std::vector<int> sizes = {1000, 10000, 30000};
+  if (argc > 2) sizes.assign(argc - 2, 0);
+  for (int i = 2; i < argc; ++i) sizes[i - 2] = std::atoi(argv[i]);
+  for (int rooms : sizes) {
     Figures compaction, deletion;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    // The fastest of several runs: a small store's few fsyncs are what
+    // other disk traffic of the machine delays most.
+    int repeats = std::max(3, 10000 / rooms);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
       Store store = MakeStore(base, rooms);
       CompactionPlan plan = PlanCompaction(store);
       Run run = TimeOperation(base, "", vak::CompactRooms, rooms, 1);
