@@ -29,6 +29,10 @@ EVERY_BYTE = bytes(b for b in range(256) if b not in LINE_BREAKERS)
 OWN_SEQUENCE = re.compile(r"\x1b(\[[0-?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78MDEc])")
 # Cursor motion curses may use besides sequences.
 OWN_CONTROLS = {"\r", "\n", "\b", "\t"}
+# Whole sequences a caller could type into a page: ask the sysop's
+# terminal to answer (cursor report, window title report) or retitle it.
+# They look like curses' own, so they are looked for by themselves.
+PLANTED = [b"\x1b[6n", b"\x1b[21t", b"\x1b]0;owned\x07"]
 
 
 def hostile_door(path):
@@ -38,7 +42,7 @@ def hostile_door(path):
     # by letting it pair with a plain letter.
     body = [line.replace(b"`", b"`x") for line in body]
     lines = [b"B", EVERY_BYTE[:120].replace(b"`", b"`x"), b"3", EVERY_BYTE[120:].replace(b"`", b"`x")]
-    lines += body + [b"Names: `N and `L."]
+    lines += body + [b"".join(PLANTED), b"Names: `N and `L."]
     for start in range(0, len(EVERY_BYTE), 50):
         lines += [b"`O", EVERY_BYTE[start:start + 50], b"1"]
     with open(os.path.join(path, "RM1.VAK"), "wb") as f:
@@ -89,8 +93,9 @@ def foreign_controls(output):
     text = output.decode("utf-8", errors="replace")
     if "\ufffd" in text:
         return ["output is not UTF-8"]
+    found = [f"planted {seq!r} reached the terminal" for seq in PLANTED
+             if seq.decode("latin-1") in text]
     rest = OWN_SEQUENCE.sub("", text)
-    found = []
     for i, ch in enumerate(rest):
         code = ord(ch)
         if (code < 0x20 and ch not in OWN_CONTROLS) or 0x7F <= code <= 0x9F:
@@ -117,6 +122,10 @@ def main():
     if glyphs < 100:
         problems.append("the hostile page was not shown")
         print("FAIL the hostile page was not shown")
+    # ESC is the glyph U+2190 on the DOS screen: the planted line was drawn.
+    if "\u2190[6n" not in output.decode("utf-8", "replace"):
+        problems.append("the planted sequences were not shown as glyphs")
+        print("FAIL the planted sequences were not shown as glyphs")
     sys.exit(1 if problems else 0)
 
 
