@@ -125,6 +125,8 @@ class Sweep:
         with open(trace, encoding="latin-1") as f:
             hits = [line.strip() for line in f if "INJECTED" in line or "killed by" in line]
         hit = hits[0][:120] if hits else "nothing hit"
+        # A change cut short leaves its journal for the next start.
+        journal = bool(fx.journals(door))
         reported = False
         if error:
             reported = status in ERRORS[error] and f"Runtime error {status:03d}" in screen
@@ -134,12 +136,12 @@ class Sweep:
             went_on = status == expected_status or tested
             if not (reported or went_on):
                 last = screen.rstrip().splitlines()[-1:] or [""]
-                return tag, hit, f"ended with {status} ({last[0].strip()}) at {hit}"
+                return tag, hit, f"ended with {status} ({last[0].strip()}) at {hit}", journal
         # A delete that went on past a fault: DEL failed unexamined (or an
         # existence test said no); the room stays, and the links decide.
         by_meaning = bool(error) and operation in fx.DELETES_BY_DEL and not reported
         problem = self.judge(door, states, by_meaning)
-        return tag, hit, problem and f"{problem} at {hit}"
+        return tag, hit, problem and f"{problem} at {hit}", journal
 
     def sweep(self, operation, keys):
         status, _, after, calls = self.dry_run(operation, keys)
@@ -156,16 +158,17 @@ class Sweep:
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
             results = list(pool.map(
                 lambda c: self.one_case(operation, keys, *c, status, states), cases))
-        for (syscall, ordinal, error), (tag, hit, problem) in zip(cases, results):
+        for (syscall, ordinal, error), (tag, hit, problem, journal) in zip(cases, results):
             key = (operation, error or "SIGKILL")
-            tried, survived = self.figures.get(key, (0, 0))
-            self.figures[key] = (tried + 1, survived + (problem is None))
+            tried, survived, journals = self.figures.get(key, (0, 0, 0))
+            self.figures[key] = (tried + 1, survived + (problem is None), journals + journal)
             if problem:
                 self.failures.append(f"{tag}: {problem}")
 
     def report(self):
-        for (operation, error), (tried, survived) in sorted(self.figures.items()):
-            print(f"{operation:15} {error:8} tried {tried:4}  survived {survived:4}")
+        for (operation, error), (tried, survived, journals) in sorted(self.figures.items()):
+            print(f"{operation:15} {error:8} tried {tried:4}  survived {survived:4}"
+                  f"  journal recovered {journals:4}")
         for failure in self.failures:
             print("FAIL", failure)
         return not self.failures
