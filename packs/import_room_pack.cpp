@@ -65,9 +65,8 @@ std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
 // DOS would refuse to delete these, and the import would then fail half
 // way; it is refused before anything changes.
 void RefuseReadOnlyFiles(const DoorDir& door) {
-  if (door.IsReadOnly(kRoomCountFileName)) StopWithError(dos::kAccessDenied);
-  for (const std::string& room : door.ListMatching("", kRoomFilePattern))
-    if (door.IsReadOnly(room)) StopWithError(dos::kAccessDenied);
+  if (door.IsReadOnly(kRoomCountFileName) || AnyFileReadOnly(door, "", kRoomFilePattern))
+    StopWithError(dos::kAccessDenied);
 }
 
 // Unpacks the pack into the staging folder and reads what the swap needs.

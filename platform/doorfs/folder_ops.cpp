@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/doorfs/dos_error.h"
@@ -76,20 +77,40 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
   }
 }
 
-std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
-                                       std::string_view pattern) {
+namespace {
+
+// Calls back with every file (every entry but folders) of a folder whose
+// name matches the pattern, with its status. Guarded, as FilesInFolder.
+void ForEachFileIn(const DoorDir& door, std::string_view folder, std::string_view pattern,
+                   const std::function<void(std::string_view, const struct stat&)>& visit) {
   std::optional<std::string> resolved = ResolveFolder(door, folder);
-  std::vector<std::string> files;
-  if (!resolved) return files;
+  if (!resolved) return;
   int code = door.ForEachEntry(*resolved, [&](std::string_view name) {
     if (!pattern.empty() && !MatchesDosPattern(name, pattern)) return;
     struct stat st;
     std::string path = JoinPath(*resolved, name);
     if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-      files.emplace_back(name);
+      visit(name, st);
   });
   if (code) throw RunTimeError(code);
+}
+
+}  // namespace
+
+std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
+                                       std::string_view pattern) {
+  std::vector<std::string> files;
+  ForEachFileIn(door, folder, pattern,
+                [&](std::string_view name, const struct stat&) { files.emplace_back(name); });
   return files;
+}
+
+bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_view pattern) {
+  bool found = false;
+  ForEachFileIn(door, folder, pattern, [&](std::string_view, const struct stat& st) {
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) found = true;
+  });
+  return found;
 }
 
 int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {

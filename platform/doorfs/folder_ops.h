@@ -34,6 +34,10 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
 std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
                                        std::string_view pattern = "");
 
+// True when a file of the folder matching the pattern is read-only, as DOS
+// would refuse to delete it; one listing for the whole folder. Guarded.
+bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_view pattern);
+
 // Removes a folder and the files in it. Returns 0, or the DOS code of the
 // first failure; a missing folder is no failure.
 int TryRemoveFolderTree(const DoorDir& door, std::string_view folder);

@@ -1,0 +1,148 @@
+// Export and import of room packs on generated doors of 1,000 and 30,000
+// rooms, timed in the same run against Info-ZIP on the same files: the
+// export against "zip -q" making a new archive of RM*.VAK, the import
+// against "unzip -q -o" of the same pack over a door holding the same
+// rooms. Each figure is the best of three runs. Targets: export no slower
+// than zip, import within 1.5 times unzip (it moves every room once more,
+// and syncs before each step of its journal). Run by hand, never by the
+// tests: bench_packs [WORKDIR].
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "console/console.h"
+#include "console/session.h"
+#include "packs/export_room_pack.h"
+#include "packs/import_room_pack.h"
+#include "platform/doorfs/door_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 3;
+
+// Types its keys one per wait; past them, input has ended.
+class KeysIo : public vak::ConsoleIo {
+ public:
+  explicit KeysIo(std::string keys) : keys_(std::move(keys)) {}
+  bool WaitForKeys(const vak::Screen&, std::deque<vak::Key>& keys) override {
+    if (next_ >= keys_.size()) return false;
+    keys.push_back(vak::NormalKey(static_cast<uint8_t>(keys_[next_++])));
+    return true;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::perror(path.c_str()), std::exit(1);
+  ::close(fd);
+}
+
+// A room as callers write them: a header, ten lines of varied words and
+// three options.
+std::string RoomBytes(int room, std::mt19937& random) {
+  static const char* const kWords[] = {"the", "lantern", "cold", "stair", "door", "of", "iron",
+                                       "a", "whisper", "north", "dust", "and", "old", "map"};
+  std::uniform_int_distribution<int> word(0, 13), link(0, 30000);
+  std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\n3\r\nBench\r\n";
+  for (int line = 0; line < 10; ++line) {
+    bytes += "`" + std::to_string(line % 10);
+    for (int w = 0; w < 9; ++w) bytes += std::string(" ") + kWords[word(random)];
+    bytes += ".\r\n";
+  }
+  for (int option = 1; option <= 3; ++option)
+    bytes += "`O\r\nOption " + std::to_string(option) + "\r\n" + std::to_string(link(random)) +
+             "\r\n";
+  return bytes;
+}
+
+void MakeDoor(const fs::path& dir, int rooms) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "PACK");
+  std::mt19937 random(12345);
+  for (int room = 1; room <= rooms; ++room)
+    WriteFile(dir / ("RM" + std::to_string(room) + ".VAK"), RoomBytes(room, random));
+  WriteFile(dir / "VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
+  WriteFile(dir / "RMINFO.VAK", std::to_string(rooms) + "\r\n");
+}
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+}
+
+double BestOf(const std::function<void()>& prepare, const std::function<void()>& work) {
+  double best = 1e300;
+  for (int run = 0; run < kRuns; ++run) {
+    prepare();
+    ::sync();
+    Clock::time_point start = Clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+void RunScreen(const fs::path& dir, const std::string& keys,
+               const std::function<void(vak::Session&)>& screen) {
+  vak::DoorDir door(dir.string());
+  KeysIo io(keys);
+  vak::Console console(io);
+  vak::Session session{console, door};
+  screen(session);
+}
+
+void Bench(const fs::path& work, int rooms) {
+  fs::path door = work / "door", reference = work / "reference";
+  MakeDoor(door, rooms);
+  MakeDoor(reference, rooms);
+  std::string zipped = (work / "reference.zip").string();
+  double zipMs = BestOf([&] { fs::remove(zipped); },
+                        [&] { Shell("cd '" + reference.string() + "' && zip -q '" + zipped +
+                                    "' RM*.VAK"); });
+  double exportMs = BestOf([] {}, [&] {
+    RunScreen(door, "BENCH\r", [](vak::Session& session) { vak::ExportRoomPack(session); });
+  });
+  std::string pack = (door / "PACK" / "BENCH.PAK").string();
+  if (!fs::exists(pack)) std::fprintf(stderr, "no pack was written\n"), std::exit(1);
+  double unzipMs = BestOf([] {}, [&] {
+    Shell("cd '" + reference.string() + "' && unzip -q -o '" + pack + "'");
+  });
+  double importMs = BestOf([] {}, [&] {
+    RunScreen(door, "yBENCH\r", [](vak::Session& session) {
+      if (vak::ImportRoomPack(session) != vak::AfterImport::kPackMenu) std::exit(1);
+    });
+  });
+  if (fs::exists(door / "RM1.VAK") && fs::file_size(door / "RM1.VAK") == 0) std::exit(1);
+  std::printf("%6d rooms  export %8.1f ms  zip -q %8.1f ms  ratio %.2f (target <= 1.00)\n",
+              rooms, exportMs, zipMs, exportMs / zipMs);
+  std::printf("%6d rooms  import %8.1f ms  unzip -q -o %8.1f ms  ratio %.2f (target <= 1.50)\n",
+              rooms, importMs, unzipMs, importMs / unzipMs);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vak-bench-packs";
+  fs::create_directories(work);
+  for (int rooms : {1000, 30000}) Bench(work, rooms);
+  fs::remove_all(work);
+  return 0;
+}
