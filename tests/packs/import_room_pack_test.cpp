@@ -275,5 +275,22 @@ TEST_F(ImportRoomPackTest, ABreakWhileUnpackingLeavesTheRooms) {
   ExpectNothingChanged();
 }
 
+// Once the pack is unpacked whole, a break waits until the rooms are
+// swapped: the import completes, then the program ends.
+TEST_F(ImportRoomPackTest, ABreakAfterUnpackingTakesEffectOnceTheRoomsAreSwapped) {
+  door.Write("PACK/SPRING.PAK", PackOfRooms(12, "12\r\n"));
+  io.onOutput = [&](const Screen& s) {
+    for (int row = 8; row <= 25; ++row)
+      if (test::Row(s, row) == "Unpacked 13 files.") io.RequestBreak();
+  };
+  io.Type("IIy");
+  io.TypeLine("SPRING");
+  io.Type("qq");  // without the break, the program would go on and end with 0
+  EXPECT_EQ(RunProgram(session), 255);
+  EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 12));
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"12", "carried 1", "", "carried 3"}));
+  ExpectNoImportLeftovers();
+}
+
 }  // namespace
 }  // namespace vak::test
