@@ -142,6 +142,18 @@ TEST_F(CompactRoomsTest, LinksThatAreNotExactNumbersInRangeStay) {
   EXPECT_EQ(Links("RM2.VAK"), std::vector<std::string>{"2"});
 }
 
+TEST_F(CompactRoomsTest, LongLinesAndLongRoomsAreKeptWhole) {
+  door.WriteCount(3);
+  std::vector<std::string> lines = {"7", "Long", "7", "A", std::string(300, 'x')};
+  for (int i = 0; i < 120; ++i) lines.push_back("line " + std::to_string(i));
+  lines.insert(lines.end(), {"`O", "on", "3"});
+  door.WriteLines("RM1.VAK", lines);
+  Room(3, {"1"});
+  Compact();
+  lines.back() = "2";
+  EXPECT_EQ(Lines("RM1.VAK"), lines);
+}
+
 TEST_F(CompactRoomsTest, StrayRoomAboveTheCountIsLeftAlone) {
   door.WriteCount(4);
   Room(1, {"9", "4"});

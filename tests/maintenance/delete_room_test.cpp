@@ -31,7 +31,8 @@ class DeleteRoomTest : public MaintenanceTest {
 };
 
 TEST_F(DeleteRoomTest, AnyKeyButYesLeavesEveryFile) {
-  for (std::string key : {std::string("n"), std::string("N"), std::string("\r"), std::string(" "), Ext(kDelete)}) {
+  for (std::string key :
+       {std::string("n"), std::string("N"), std::string("\r"), std::string(" "), Ext(kDelete)}) {
     DoorSnapshot before = Snapshot();
     io.Type(key);
     DeleteRoom(session, state);
@@ -143,12 +144,53 @@ TEST_F(DeleteRoomTest, AsksWhenAnotherNodeIsWritingAPage) {
   EXPECT_EQ(io.KeysLeft(), 0u);
 }
 
-TEST_F(DeleteRoomTest, NoQuestionForTheEditorsOwnClaim) {
-  door.WriteLines("NODES.VAK", {"5", "1", "0", "0", "END"});
-  io.Type("yn");
+TEST_F(DeleteRoomTest, NoQuestionUnlessAnotherNodeHoldsARoomAndAnOption) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> table;  // empty: no NODES.VAK
+    bool folder = false;             // NODES.VAK is a folder, which cannot be read
+  } cases[] = {
+      {"no node table", {}},
+      {"a node table that cannot be read", {}, true},
+      {"the editor's own claim", {"5", "1", "0", "0", "END"}},
+      {"a room without an option", {"0", "0", "5", "0", "END"}},
+      {"an option without a room", {"0", "0", "0", "2", "END"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::remove_all(door.path() + "/NODES.VAK");
+    if (c.folder) std::filesystem::create_directory(door.path() + "/NODES.VAK");
+    if (!c.table.empty()) door.WriteLines("NODES.VAK", c.table);
+    state.currentRoom = 5;
+    io.Type("yn");
+    DeleteRoom(session, state);
+    EXPECT_FALSE(door.Exists("RM5.VAK")) << c.what;
+    EXPECT_EQ(io.KeysLeft(), 0u) << c.what;
+  }
+}
+
+TEST_F(DeleteRoomTest, CompactionAfterTheDeletionDoesNotAskAgain) {
+  door.WriteLines("NODES.VAK", {"0", "0", "3", "1", "END"});
+  std::vector<std::string> rows;
+  io.onOutput = [&](const Screen& s) {
+    if (test::ScreenText(s).find("Working.") != std::string::npos) {
+      rows.clear();
+      for (int r = 1; r <= 7; ++r) rows.push_back(test::Row(s, r));
+    }
+  };
+  io.Type("yYy");
   DeleteRoom(session, state);
-  EXPECT_FALSE(door.Exists("RM5.VAK"));
   EXPECT_EQ(io.KeysLeft(), 0u);
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"8", "1", "2", "3"}));
+  // The node question fills its row and wraps its last blank onto the
+  // next; compaction's line end leaves one empty line below its question.
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "", " Are you sure you want to DELETE this room? [Y/N] :",
+                " Another node is writing a page; renumbering may misdirect it. Continue? "
+                "[Y/N] :",
+                "", " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :", "",
+                "Working.."}));
 }
 
 TEST_F(DeleteRoomTest, NothingIsLeftOfTheJournal) {
