@@ -123,8 +123,13 @@ class Sweep:
         status, screen = fx.run_session(self.tool, door, keys,
                                         strace_prefix(trace, syscall, action))
         with open(trace, encoding="latin-1") as f:
-            hits = [line.strip() for line in f if "INJECTED" in line or "killed by" in line]
-        hit = hits[0][:120] if hits else "nothing hit"
+            # A failed call is marked; a killed one never returns ("= ?").
+            hits = [line.strip() for line in f
+                    if "INJECTED" in line or line.rstrip().endswith("= ?")]
+        if not hits or not (door + "/" in hits[0] or door + ">" in hits[0]):
+            # The session took another course than the dry run's.
+            return tag, "", f"the call struck is not on a door file: {hits[:1]}", False
+        hit = hits[0][:120]
         # A change cut short leaves its journal for the next start.
         journal = bool(fx.journals(door))
         reported = False
