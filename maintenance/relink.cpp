@@ -2,6 +2,7 @@
 
 #include "console/number_rule.h"
 #include "maintenance/room_bytes.h"
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 
 namespace vak {
@@ -51,10 +52,14 @@ std::optional<std::string> RelinkedBytes(std::string_view bytes, const LinkRewri
 bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
                 ChangeSet& changes, std::string_view onlyLink) {
   std::string bytes;
-  mode_t mode = ReadExactFile(door, spelling, bytes);
+  ReadExactFile(door, spelling, bytes);
   std::optional<std::string> rewritten = RelinkedBytes(bytes, rewrite, onlyLink);
   if (!rewritten) return false;
-  changes.Replace(spelling, mode, *rewritten);
+  // Asked only of the few rooms rewritten: the new file keeps the old
+  // one's permission bits, and a read-only room stays as it is.
+  std::optional<mode_t> mode = ExactFileMode(door, spelling);
+  if (!mode) throw RunTimeError(dos::kFileNotFound);
+  changes.Replace(spelling, *mode, *rewritten);
   return true;
 }
 

@@ -19,6 +19,8 @@ namespace vak {
 
 namespace {
 
+constexpr size_t kFirstReadSize = 4096;
+
 const char* FolderArgument(const std::string& path) {
   return path.empty() ? "." : path.c_str();
 }
@@ -51,16 +53,16 @@ InputFile OpenExactForReading(const DoorDir& door, const std::string& path) {
   return file;
 }
 
-mode_t ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes) {
+void ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes) {
   int fd = ::openat(door.fd(), path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
   InputFile file(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeError(dos::kAccessDenied);
-  // Asking for one byte more than the file holds ends the loop with one
-  // read, the usual case; a file that grew meanwhile is read on.
+  // A room is a few hundred bytes: one read into a buffer larger than
+  // that meets the end (a short read of a file is its end), with no call
+  // to ask the size first; a relink reads every room, so calls count. A
+  // folder under a room's name fails the read with access denied.
   size_t filled = 0;
-  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  bytes.resize(kFirstReadSize);
   for (;;) {
     size_t wanted = bytes.size() - filled;
     size_t got = file.Read(bytes.data() + filled, wanted);
@@ -69,7 +71,6 @@ mode_t ReadExactFile(const DoorDir& door, const std::string& path, std::string& 
     bytes.resize(bytes.size() * 2);
   }
   bytes.resize(filled);
-  return st.st_mode & 07777;
 }
 
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path) {

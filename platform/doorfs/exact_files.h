@@ -17,9 +17,9 @@ namespace vak {
 
 // Opens a file for reading; throws RunTimeError when it cannot be opened.
 InputFile OpenExactForReading(const DoorDir& door, const std::string& path);
-// Reads a whole file into bytes (replacing what they held) and gives its
-// permission bits; throws RunTimeError when it cannot be opened or read.
-mode_t ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes);
+// Reads a whole file into bytes (replacing what they held); throws
+// RunTimeError when it cannot be opened or read.
+void ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes);
 
 // The permission bits of an entry, or nothing when it does not exist.
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path);
