@@ -47,8 +47,12 @@ std::optional<RoomNumber> PlaceNewRoom(const DoorDir& door, BrowserState& state,
 // Sets the parent's link line. Read once more, so that a change a node
 // made to the parent meanwhile is kept; if the option was taken in these
 // moments, the parent stays as it is and the new room is reached by J.
+// A parent read a moment ago that cannot be read now is a failing disk:
+// the report says so rather than leaving the new room unlinked unseen (it
+// stays in place, and J reaches it).
 void LinkParent(const DoorDir& door, const PendingPage& page, RoomNumber room) {
-  std::optional<EmptyParentOption> parent = ReadEmptyParentOption(door, page);
+  std::optional<EmptyParentOption> parent =
+      EmptyParentOptionIn(ReadRoomLines(door, page.parentFileName), page);
   if (!parent) return;
   parent->lines[parent->where.linkLine] = FormatInteger(room);
   WriteRoomLines(door, page.parentFileName, parent->lines);

@@ -50,7 +50,10 @@ std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
 std::optional<EmptyParentOption> ReadEmptyParentOption(const DoorDir& door,
                                                        const PendingPage& page) {
   if (!door.FileExists(page.parentFileName)) return std::nullopt;
-  RoomLines lines = ReadRoomLines(door, page.parentFileName);
+  return EmptyParentOptionIn(ReadRoomLines(door, page.parentFileName), page);
+}
+
+std::optional<EmptyParentOption> EmptyParentOptionIn(RoomLines lines, const PendingPage& page) {
   std::optional<OptionLines> where = FindShownOption(lines, page.option);
   if (!where) return std::nullopt;
   std::string_view label = std::string_view(lines[where->labelLine]).substr(0, kMaxTextLength);

@@ -39,4 +39,7 @@ struct EmptyParentOption {
 std::optional<EmptyParentOption> ReadEmptyParentOption(const DoorDir& door,
                                                        const PendingPage& page);
 
+// The same test on lines already read.
+std::optional<EmptyParentOption> EmptyParentOptionIn(RoomLines lines, const PendingPage& page);
+
 }  // namespace vak
