@@ -1,6 +1,7 @@
 // The built-in /C command interpreter: DEL, MOVE, PKZIP and PKUNZIP.
 #include "platform/interpreter/command_interpreter.h"
 
+#include <optional>
 #include <sstream>
 
 #include "platform/archive/archivers.h"
@@ -33,6 +34,18 @@ std::string WithFolder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "\\" + name;
 }
 
+// A name without wildcards is one file, found as every name of the door
+// is found, without listing a folder of thousands of rooms; a pattern
+// takes every file it matches.
+std::vector<std::string> FilesToDelete(const DoorDir& door, const std::string& folder,
+                                       const std::string& pattern) {
+  if (pattern.find_first_of("*?") != std::string::npos) return door.ListMatching(folder, pattern);
+  std::optional<std::string> spelling = door.Resolve(WithFolder(folder, pattern));
+  if (!spelling || door.IsDirectory(WithFolder(folder, pattern))) return {};
+  size_t slash = spelling->find_last_of('/');
+  return {slash == std::string::npos ? *spelling : spelling->substr(slash + 1)};
+}
+
 void RunDel(const DoorDir& door, const std::vector<std::string>& arguments,
             const CommandOutput& output) {
   if (arguments.empty()) {
@@ -41,7 +54,7 @@ void RunDel(const DoorDir& door, const std::vector<std::string>& arguments,
   }
   std::string folder, pattern;
   SplitFolder(arguments[0], folder, pattern);
-  std::vector<std::string> names = door.ListMatching(folder, pattern);
+  std::vector<std::string> names = FilesToDelete(door, folder, pattern);
   if (names.empty()) {
     output("File not found\r\n");
     return;

@@ -44,6 +44,22 @@ TEST_F(RunCommandTest, DelInAFolder) {
   EXPECT_EQ(door.Names(), (Names{"Pack", "pack_note.pak"}));
 }
 
+// One name, no wildcard: the one file of that name in any case, in a
+// folder too; a folder of that name is no file to delete.
+TEST_F(RunCommandTest, DelOfOneNameTakesThatFileOnly) {
+  door.Write("Rm12.vak", "");
+  door.Write("RM120.VAK", "");
+  door.Write("Pack/Rm3.Vak", "");
+  door.Write("RM7.VAK/inside", "");
+  EXPECT_EQ(Run("/C DEL RM12.VAK"), 0);
+  EXPECT_EQ(Run("/C DEL pack\\rm3.vak"), 0);
+  EXPECT_EQ(door.Names(), (Names{"Pack", "RM120.VAK", "RM7.VAK"}));
+  EXPECT_EQ(door.Names("Pack"), Names{});
+  EXPECT_EQ(ScreenText(), "");
+  EXPECT_EQ(Run("/C DEL RM7.VAK"), 0);
+  EXPECT_EQ(Row(1), "File not found");
+}
+
 TEST_F(RunCommandTest, DelLeavesAReadOnlyFileAndGoesOn) {
   door.Write("RM1.VAK", "kept");
   door.Write("RM2.VAK", "");
