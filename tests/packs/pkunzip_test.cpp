@@ -61,10 +61,10 @@ TEST_F(PkunzipTest, IntoTheDoorDirectoryItReplacesFilesKeepingTheirSpelling) {
 }
 
 TEST_F(PkunzipTest, SkipsAndNamesEveryEntryThatIsNoPlainRoomFile) {
-  ZipEntrySpec link("RM3.VAK", "/etc/passwd");
+  ZipEntryFields link("RM3.VAK", "/etc/passwd");
   link.versionMadeBy = kMadeByUnix;
   link.externalAttributes = kUnixSymlink;
-  ZipEntrySpec folder("RM4.VAK", "");
+  ZipEntryFields folder("RM4.VAK", "");
   folder.externalAttributes = 0x10;
   ZipBytes pack = SoundPack();
   pack.Stored("../x.VAK", "escape")
@@ -99,10 +99,10 @@ TEST_F(PkunzipTest, SkipsAndNamesEveryEntryThatIsNoPlainRoomFile) {
 
 TEST_F(PkunzipTest, RefusesWholeAnArchiveWhoseRoomsCannotAllBeRead) {
   auto entry = [](auto change) {
-    ZipEntrySpec spec("RM3.VAK", std::string(300, 'r'));
-    spec.method = 8;
-    change(spec);
-    return spec;
+    ZipEntryFields room("RM3.VAK", std::string(300, 'r'));
+    room.method = 8;
+    change(room);
+    return room;
   };
   std::string sound = SoundPack().Build();
   struct Case {
@@ -110,23 +110,23 @@ TEST_F(PkunzipTest, RefusesWholeAnArchiveWhoseRoomsCannotAllBeRead) {
     std::string archive;
     const char* said;
   } cases[] = {
-      {"encrypted", SoundPack().Add(entry([](ZipEntrySpec& e) { e.flags = 1; })).Build(),
+      {"encrypted", SoundPack().Add(entry([](ZipEntryFields& e) { e.flags = 1; })).Build(),
        "RM3.VAK (it is encrypted)"},
-      {"imploded", SoundPack().Add(entry([](ZipEntrySpec& e) { e.method = 6; })).Build(),
+      {"imploded", SoundPack().Add(entry([](ZipEntryFields& e) { e.method = 6; })).Build(),
        "(imploded)"},
-      {"shrunk", SoundPack().Add(entry([](ZipEntrySpec& e) { e.method = 1; })).Build(), "(shrunk)"},
+      {"shrunk", SoundPack().Add(entry([](ZipEntryFields& e) { e.method = 1; })).Build(), "(shrunk)"},
       {"over 1 MiB",
        SoundPack()
-           .Add(entry([](ZipEntrySpec& e) { e.content = std::string((1 << 20) + 1, 'x'); }))
+           .Add(entry([](ZipEntryFields& e) { e.content = std::string((1 << 20) + 1, 'x'); }))
            .Build(),
        "over 1 MiB"},
       {"more than declared",
-       SoundPack().Add(entry([](ZipEntrySpec& e) { e.declaredSize = 10; })).Build(),
+       SoundPack().Add(entry([](ZipEntryFields& e) { e.declaredSize = 10; })).Build(),
        "holds more than it declares"},
       {"less than declared",
-       SoundPack().Add(entry([](ZipEntrySpec& e) { e.declaredSize = 400; })).Build(),
+       SoundPack().Add(entry([](ZipEntryFields& e) { e.declaredSize = 400; })).Build(),
        "holds less than it declares"},
-      {"wrong checksum", SoundPack().Add(entry([](ZipEntrySpec& e) { e.crc = 1234; })).Build(),
+      {"wrong checksum", SoundPack().Add(entry([](ZipEntryFields& e) { e.crc = 1234; })).Build(),
        "damaged"},
       {"overlapping entries", SoundPack().AliasOf(1, "RM1.VAK").Build(), "overlap"},
       {"truncated", sound.substr(0, sound.size() - 30), "damaged"},
@@ -143,10 +143,10 @@ TEST_F(PkunzipTest, RefusesWholeAnArchiveWhoseRoomsCannotAllBeRead) {
 TEST_F(PkunzipTest, RefusesAnArchiveThatUnpacksToMoreThanTheLimit) {
   ZipBytes pack;
   for (int i = 1; i <= 257; ++i) {
-    ZipEntrySpec spec("RM" + std::to_string(i) + ".VAK", std::string(100, 'x'));
-    spec.method = 8;
-    spec.declaredSize = 1 << 20;  // declared only: the total is judged before reading
-    pack.Add(spec);
+    ZipEntryFields room("RM" + std::to_string(i) + ".VAK", std::string(100, 'x'));
+    room.method = 8;
+    room.declaredSize = 1 << 20;  // declared only: the total is judged before reading
+    pack.Add(room);
   }
   std::string printed = Unpack(pack.Build());
   EXPECT_TRUE(Contains(printed, "more than 256 MiB")) << printed;

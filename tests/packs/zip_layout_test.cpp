@@ -68,7 +68,7 @@ TEST(ZipLayoutTest, RefusesDamagedAndHostileLayouts) {
   std::string sound =
       ZipBytes().Stored("RM1.VAK", RoomBytes("Hall")).Stored("RM2.VAK", "x").Build();
   size_t end = sound.size() - 22;
-  ZipEntrySpec renamed("RM1.VAK", RoomBytes("Hall"));
+  ZipEntryFields renamed("RM1.VAK", RoomBytes("Hall"));
   renamed.localName = "../evil.VAK";
   struct Case {
     const char* what;

@@ -36,13 +36,13 @@ struct StoredEntry {
   uint32_t size;
 };
 
-StoredEntry StoredForm(const ZipEntrySpec& entry) {
+StoredEntry StoredForm(const ZipEntryFields& entry) {
   std::string data = entry.method == 8 ? Deflate(entry.content) : entry.content;
   uint32_t size = entry.declaredSize.value_or(static_cast<uint32_t>(entry.content.size()));
   return {data, entry.crc.value_or(Crc32(entry.content)), size};
 }
 
-void PutHeaderFields(std::string& out, const ZipEntrySpec& entry, const StoredEntry& stored) {
+void PutHeaderFields(std::string& out, const ZipEntryFields& entry, const StoredEntry& stored) {
   Put16(out, entry.flags);
   Put16(out, entry.method);
   Put16(out, kDosTime);
@@ -92,17 +92,17 @@ std::string Deflate(std::string_view bytes) {
   return built.substr(start, Get32(built, 18));
 }
 
-ZipBytes& ZipBytes::Add(ZipEntrySpec entry) {
+ZipBytes& ZipBytes::Add(ZipEntryFields entry) {
   entries_.push_back(std::move(entry));
   return *this;
 }
 
 ZipBytes& ZipBytes::Stored(std::string name, std::string content) {
-  return Add(ZipEntrySpec(std::move(name), std::move(content)));
+  return Add(ZipEntryFields(std::move(name), std::move(content)));
 }
 
 ZipBytes& ZipBytes::Deflated(std::string name, std::string content) {
-  ZipEntrySpec entry(std::move(name), std::move(content));
+  ZipEntryFields entry(std::move(name), std::move(content));
   entry.method = 8;
   return Add(std::move(entry));
 }
@@ -116,7 +116,7 @@ std::string ZipBytes::Build() const {
   std::string out, directory;
   std::vector<uint32_t> offsets;
   std::vector<StoredEntry> forms;
-  for (const ZipEntrySpec& entry : entries_) {
+  for (const ZipEntryFields& entry : entries_) {
     forms.push_back(StoredForm(entry));
     offsets.push_back(static_cast<uint32_t>(out.size()));
     const std::string& localName = entry.localName ? *entry.localName : entry.name;
@@ -128,7 +128,7 @@ std::string ZipBytes::Build() const {
     out += localName;
     out += forms.back().data;
   }
-  auto central = [&](const ZipEntrySpec& entry, const StoredEntry& form, uint32_t offset,
+  auto central = [&](const ZipEntryFields& entry, const StoredEntry& form, uint32_t offset,
                      const std::string& name) {
     Put32(directory, 0x02014b50);
     Put16(directory, entry.versionMadeBy);

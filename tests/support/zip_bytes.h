@@ -16,8 +16,8 @@ inline constexpr uint16_t kMadeByUnix = (3 << 8) | 30;  // Unix, version 3.0
 inline constexpr uint32_t kUnixRegularFile = 0100644u << 16;
 inline constexpr uint32_t kUnixSymlink = 0120777u << 16;
 
-struct ZipEntrySpec {
-  ZipEntrySpec(std::string entryName, std::string entryContent)
+struct ZipEntryFields {
+  ZipEntryFields(std::string entryName, std::string entryContent)
       : name(std::move(entryName)), content(std::move(entryContent)) {}
 
   std::string name;
@@ -33,7 +33,7 @@ struct ZipEntrySpec {
 
 class ZipBytes {
  public:
-  ZipBytes& Add(ZipEntrySpec entry);
+  ZipBytes& Add(ZipEntryFields entry);
   ZipBytes& Stored(std::string name, std::string content);
   ZipBytes& Deflated(std::string name, std::string content);
   // One more directory entry, named otherwise, for the bytes of entry i.
@@ -46,7 +46,7 @@ class ZipBytes {
     size_t entry;
     std::string name;
   };
-  std::vector<ZipEntrySpec> entries_;
+  std::vector<ZipEntryFields> entries_;
   std::vector<Alias> aliases_;
 };
 
