@@ -9,44 +9,26 @@ demo adventure, with a line that wraps at 80 columns, and followed back.
 Exit status 0 passed, 1 failed, 77 skipped (no tmux).
 """
 
-import argparse
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vakedit_e2e import (  # noqa: E402
-    SKIPPED,
-    CaseFailed,
     Pane,
     check,
     check_ended,
+    run_cases,
     wait_for_menu,
 )
+from browser_e2e import SEPARATOR, cell, command, wait_for_room  # noqa: E402
 
-PROMPT = " Please choose an option :"
-SEPARATOR = "-=" * 39
 GATE = "The Gate of Hollowhour House"
 SHELTER = "The Bus Shelter"
 # Typed as one run of keys: the editor cuts it after the last blank within
 # 80 columns and carries the rest to the next line.
 LONG_LINE = ("The shelter smells of rain and old timetables. A moth circles the lamp "
              "above you, patient as a clock.")
-
-
-def wait_for_room(pane, number, title):
-    def shown():
-        lines = pane.lines()
-        return (lines[0].startswith(f"Room # {number} ") and title in lines[0]
-                and any(line.startswith(PROMPT) for line in lines))
-
-    pane.wait_for(shown, f"room {number} with the prompt")
-
-
-def command(pane, text):
-    pane.type(text)
-    pane.keys("Enter")
 
 
 def answer(pane, prompt, text):
@@ -57,10 +39,6 @@ def answer(pane, prompt, text):
 def wrapped(text):
     cut = text[:80].rfind(" ") + 1
     return text[:cut], text[cut:]
-
-
-def cell_colour(pane, column, row):
-    return pane.styled_lines()[row - 1][column - 1].pc_colour()
 
 
 def case_write_page_and_follow_it_back(args):
@@ -87,7 +65,7 @@ def case_write_page_and_follow_it_back(args):
         pane.wait_for(lambda: pane.row(3) == SEPARATOR, "the entry screen")
         check(pane.row(1) == "Room # 23".ljust((80 - len(SHELTER)) // 2 - 1) + SHELTER,
               f"row 1 of the entry screen: {pane.row(1)!r}")
-        check(cell_colour(pane, (80 - len(SHELTER)) // 2, 1) == 14, "title not in yellow")
+        check(cell(pane, (80 - len(SHELTER)) // 2, 1).pc_colour() == 14, "title not in yellow")
         check(pane.row(2).strip() == "by Night Owl", f"row 2: {pane.row(2)!r}")
 
         pane.type(LONG_LINE)
@@ -134,29 +112,5 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--vakedit")
-    parser.add_argument("--door")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(CASES))
-        return 0
-    if args.case not in CASES or not args.vakedit or not args.door:
-        parser.error("give --vakedit, --door and one of the cases of --list")
-    if shutil.which("tmux") is None:
-        print("skipped: tmux is not installed")
-        return SKIPPED
-    try:
-        CASES[args.case](args)
-    except CaseFailed as failure:
-        print(f"FAILED {args.case}: {failure}")
-        return 1
-    print(f"passed {args.case}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, __doc__))

@@ -9,19 +9,16 @@ room whose text holds terminal control sequences that must stay inert.
 Exit status 0 passed, 1 failed, 77 skipped (no tmux).
 """
 
-import argparse
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vakedit_e2e import (  # noqa: E402
-    SKIPPED,
-    CaseFailed,
     Pane,
     check,
     check_ended,
+    run_cases,
     wait_for_menu,
 )
 
@@ -166,29 +163,5 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--vakedit")
-    parser.add_argument("--door")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(CASES))
-        return 0
-    if args.case not in CASES or not args.vakedit or not args.door:
-        parser.error("give --vakedit, --door and one of the cases of --list")
-    if shutil.which("tmux") is None:
-        print("skipped: tmux is not installed")
-        return SKIPPED
-    try:
-        CASES[args.case](args)
-    except CaseFailed as failure:
-        print(f"FAILED {args.case}: {failure}")
-        return 1
-    print(f"passed {args.case}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, __doc__))

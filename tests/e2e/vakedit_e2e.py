@@ -586,23 +586,25 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def run_cases(cases, description, without_tmux=()):
+    """Runs the one case named on the command line; every harness of
+    tests/e2e ends this way. Cases in without_tmux run where tmux is not."""
+    parser = argparse.ArgumentParser(description=description.splitlines()[0])
     parser.add_argument("--vakedit")
     parser.add_argument("--door")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("case", nargs="?")
     args = parser.parse_args()
     if args.list:
-        print("\n".join(CASES))
+        print("\n".join(cases))
         return 0
-    if args.case not in CASES or not args.vakedit or not args.door:
+    if args.case not in cases or not args.vakedit or not args.door:
         parser.error("give --vakedit, --door and one of the cases of --list")
-    if shutil.which("tmux") is None and args.case != "not_a_terminal":
+    if shutil.which("tmux") is None and args.case not in without_tmux:
         print("skipped: tmux is not installed")
         return SKIPPED
     try:
-        CASES[args.case](args)
+        cases[args.case](args)
     except CaseSkipped as skipped:
         print(f"skipped: {skipped}")
         return SKIPPED
@@ -614,4 +616,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, __doc__, without_tmux=("not_a_terminal",)))
