@@ -10,63 +10,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
+#include "bench/support/heap_count.h"
 #include "browser/browser_state.h"
 #include "browser/show_room.h"
 #include "console/console.h"
 #include "console/session.h"
 #include "platform/doorfs/door_dir.h"
-
-namespace {
-
-// Every block carries its size in front, so delete can count it back.
-constexpr size_t kHeader = alignof(std::max_align_t);
-size_t liveBytes = 0;
-size_t peakBytes = 0;
-
-void* CountedAllocate(size_t size) {
-  void* block = std::malloc(size + kHeader);
-  if (!block) throw std::bad_alloc();
-  std::memcpy(block, &size, sizeof size);
-  liveBytes += size;
-  if (liveBytes > peakBytes) peakBytes = liveBytes;
-  return static_cast<char*>(block) + kHeader;
-}
-
-void CountedFree(void* pointer) {
-  if (!pointer) return;
-  char* block = static_cast<char*>(pointer) - kHeader;
-  size_t size;
-  std::memcpy(&size, block, sizeof size);
-  liveBytes -= size;
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new[](size_t size) {
-  return CountedAllocate(size);
-}
-void operator delete(void* pointer) noexcept {
-  CountedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-  CountedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-  CountedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-  CountedFree(pointer);
-}
 
 namespace {
 
@@ -109,13 +62,12 @@ Measure ShowOnce(const vak::DoorDir& door) {
   vak::BrowserState state;
   state.roomCount = 1;
   state.sysopNames = {"Ann", "Lee"};
-  size_t before = liveBytes;
-  peakBytes = liveBytes;
+  bench::HeapPeak heap;
   Clock::time_point start = Clock::now();
   vak::ShowRoom(session, state);
   Clock::time_point end = Clock::now();
   Clock::time_point firstPage = io.waits > 0 ? io.firstWait : end;
-  return {peakBytes - before, std::chrono::duration<double, std::milli>(firstPage - start).count(),
+  return {heap.Bytes(), std::chrono::duration<double, std::milli>(firstPage - start).count(),
           std::chrono::duration<double, std::milli>(end - start).count(), io.waits};
 }
 

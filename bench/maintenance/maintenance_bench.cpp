@@ -18,66 +18,19 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_count.h"
 #include "browser/browser_state.h"
 #include "console/console.h"
 #include "console/session.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "platform/doorfs/door_dir.h"
-
-namespace {
-
-// Every block carries its size in front, so delete can count it back.
-constexpr size_t kHeader = alignof(std::max_align_t);
-size_t liveBytes = 0;
-size_t peakBytes = 0;
-
-void* CountedAllocate(size_t size) {
-  void* block = std::malloc(size + kHeader);
-  if (!block) throw std::bad_alloc();
-  std::memcpy(block, &size, sizeof size);
-  liveBytes += size;
-  if (liveBytes > peakBytes) peakBytes = liveBytes;
-  return static_cast<char*>(block) + kHeader;
-}
-
-void CountedFree(void* pointer) {
-  if (!pointer) return;
-  char* block = static_cast<char*>(pointer) - kHeader;
-  size_t size;
-  std::memcpy(&size, block, sizeof size);
-  liveBytes -= size;
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new[](size_t size) {
-  return CountedAllocate(size);
-}
-void operator delete(void* pointer) noexcept {
-  CountedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-  CountedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-  CountedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-  CountedFree(pointer);
-}
 
 namespace {
 
@@ -170,12 +123,11 @@ Run TimeOperation(const std::string& dir, const std::string& keys,
   vak::BrowserState state;
   state.roomCount = static_cast<int16_t>(rooms);
   state.currentRoom = static_cast<vak::RoomNumber>(currentRoom);
-  size_t before = liveBytes;
-  peakBytes = liveBytes;
+  bench::HeapPeak heap;
   Clock::time_point start = Clock::now();
   operation(session, state);
   Clock::time_point end = Clock::now();
-  return {std::chrono::duration<double, std::milli>(end - start).count(), peakBytes - before};
+  return {std::chrono::duration<double, std::milli>(end - start).count(), heap.Bytes()};
 }
 
 // The new bytes of every room the compaction changes, and its new number.
