@@ -14,6 +14,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "tests/support/child_check.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -25,12 +26,7 @@ using Names = std::vector<std::string>;
 const std::string kBigRoom(200 * 1024, 'r');
 
 int CodeOfWrite(const DoorDir& dir, std::string_view name, std::string_view bytes) {
-  try {
-    WriteWholeFile(dir, name, bytes, Durability::kSynced);
-  } catch (const RunTimeError& error) {
-    return error.code();
-  }
-  return 0;
+  return RunTimeErrorCode([&] { WriteWholeFile(dir, name, bytes, Durability::kSynced); });
 }
 
 void ExpectPassed(const std::string& report) {

@@ -14,6 +14,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "tests/support/child_check.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -28,16 +29,6 @@ class DoorDirTest : public ::testing::Test {
 
   void MakeReadOnly(const std::string& name) const {
     ASSERT_EQ(::chmod((door.path() + "/" + name).c_str(), 0444), 0);
-  }
-
-  template <typename Operation>
-  int CodeOf(Operation operation) const {
-    try {
-      operation();
-    } catch (const RunTimeError& error) {
-      return error.code();
-    }
-    return 0;
   }
 };
 
@@ -121,8 +112,8 @@ TEST_F(DoorDirTest, MissingFileIs2AndMissingFolderIs3) {
   EXPECT_EQ(dir().TryOpenForReading("PACK\\X.PAK", file), dos::kPathNotFound);
   EXPECT_EQ(dir().TryRemove("RM1.VAK"), dos::kFileNotFound);
   EXPECT_EQ(dir().TryRemove("PACK\\X.PAK"), dos::kPathNotFound);
-  EXPECT_EQ(CodeOf([&] { dir().OpenForReading("rm1.vak"); }), dos::kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { WriteWholeFile(dir(), "PACK\\X.PAK", "x", Durability::kBulk); }),
+  EXPECT_EQ(RunTimeErrorCode([&] { dir().OpenForReading("rm1.vak"); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { WriteWholeFile(dir(), "PACK\\X.PAK", "x", Durability::kBulk); }),
             dos::kPathNotFound);
   EXPECT_EQ(door.Names(), Names{});
 }
@@ -133,11 +124,11 @@ TEST_F(DoorDirTest, ReadOnlyFilesAreRefusedWith5) {
   door.Write("RM1.VAK", "old\r\n");
   MakeReadOnly("RM1.VAK");
   EXPECT_TRUE(dir().IsReadOnly("rm1.vak"));
-  EXPECT_EQ(CodeOf([&] { WriteWholeFile(dir(), "rm1.vak", "new\r\n", Durability::kBulk); }),
+  EXPECT_EQ(RunTimeErrorCode([&] { WriteWholeFile(dir(), "rm1.vak", "new\r\n", Durability::kBulk); }),
             dos::kAccessDenied);
-  EXPECT_EQ(CodeOf([&] { DirectFile work(dir(), "RM1.VAK"); }), dos::kAccessDenied);
+  EXPECT_EQ(RunTimeErrorCode([&] { DirectFile work(dir(), "RM1.VAK"); }), dos::kAccessDenied);
   EXPECT_EQ(dir().TryRemove("RM1.VAK"), dos::kAccessDenied);
-  EXPECT_EQ(CodeOf([&] { dir().Remove("RM1.VAK"); }), dos::kAccessDenied);
+  EXPECT_EQ(RunTimeErrorCode([&] { dir().Remove("RM1.VAK"); }), dos::kAccessDenied);
   EXPECT_EQ(door.Read("RM1.VAK"), "old\r\n");
   EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
   // Reading it is fine.
@@ -154,7 +145,7 @@ TEST_F(DoorDirTest, RenameNoReplaceRefusesATargetInAnySpelling) {
   door.Write("WORK0.VAK", "new room");
   door.Write("rm2.vak", "room two");
   EXPECT_EQ(dir().TryRenameNoReplace("work0.vak", "RM2.VAK"), dos::kAccessDenied);
-  EXPECT_EQ(CodeOf([&] { dir().RenameNoReplace("WORK0.VAK", "Rm2.Vak"); }), dos::kAccessDenied);
+  EXPECT_EQ(RunTimeErrorCode([&] { dir().RenameNoReplace("WORK0.VAK", "Rm2.Vak"); }), dos::kAccessDenied);
   EXPECT_EQ(door.Read("rm2.vak"), "room two");
   EXPECT_EQ(door.Read("WORK0.VAK"), "new room");
 

@@ -14,6 +14,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/file_lock.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -22,15 +23,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines kThreeFree{"0", "0", "0", "0", "0", "0", "END"};
-
-int CodeOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunTimeError& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 TEST(NodeLineNumberTest, ReadNumberLineRule) {
   struct Case {
@@ -230,10 +222,10 @@ TEST(NodeTableTest, ChangeOfNothingWritesNothing) {
 TEST(NodeTableTest, MissingTableStopsWithFileNotFoundAfterRetrying) {
   TempDoor door;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(CodeOf([&] { ClaimNodeEntry(door.dir(), 0, 1, 1); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { ClaimNodeEntry(door.dir(), 0, 1, 1); }), dos::kFileNotFound);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
-  EXPECT_EQ(CodeOf([&] { ReleaseNodeEntry(door.dir(), 0); }), dos::kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { IsOptionInProgress(door.dir(), 1, 1); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { ReleaseNodeEntry(door.dir(), 0); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { IsOptionInProgress(door.dir(), 1, 1); }), dos::kFileNotFound);
   EXPECT_FALSE(door.Exists("NODES.VAK"));
 }
 

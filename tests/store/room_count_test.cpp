@@ -5,19 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/doorfs/dos_error.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
 namespace {
-
-int CodeOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunTimeError& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 TEST(RoomCountTest, ReadsByTheFileIntegerRule) {
   struct Case {
@@ -64,12 +56,12 @@ TEST(RoomCountTest, ShortFileIsRewrittenWithFourLines) {
 
 TEST(RoomCountTest, FailuresStopWithTheirCodes) {
   TempDoor missing;
-  EXPECT_EQ(CodeOf([&] { ReadRoomCount(missing.dir()); }), dos::kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { ReadRoomCountLine(missing.dir()); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { ReadRoomCount(missing.dir()); }), dos::kFileNotFound);
+  EXPECT_EQ(RunTimeErrorCode([&] { ReadRoomCountLine(missing.dir()); }), dos::kFileNotFound);
   for (const char* disk : {"12x\r\n", "twelve\r\n", "12\r\n1\r\nz\r\n3\r\n", "$\r\n", "-\r\n"}) {
     TempDoor door;
     door.Write("VAK.DAT", disk);
-    EXPECT_EQ(CodeOf([&] { ReadRoomCount(door.dir()); }), dos::kInvalidNumericFormat) << disk;
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRoomCount(door.dir()); }), dos::kInvalidNumericFormat) << disk;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/doorfs/dos_error.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -106,24 +107,15 @@ TEST(RoomLinesTest, RoomOfManyLinesSurvivesARewrite) {
 
 TEST(RoomLinesTest, MissingRoomStopsWithFileNotFound) {
   TempDoor door;
-  try {
-    ReadRoomLines(door.dir(), "RM9.vak");
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.code(), dos::kFileNotFound);
-  }
+  EXPECT_EQ(RunTimeErrorCode([&] { ReadRoomLines(door.dir(), "RM9.vak"); }), dos::kFileNotFound);
 }
 
 TEST(RoomLinesTest, ReadOnlyRoomIsRefusedAndKept) {
   TempDoor door;
   door.Write("RM2.VAK", "old\r\n");
   ASSERT_EQ(::chmod((door.path() + "/RM2.VAK").c_str(), 0444), 0);
-  try {
-    WriteRoomLines(door.dir(), "RM2.vak", {"new"});
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.code(), dos::kAccessDenied);
-  }
+  EXPECT_EQ(RunTimeErrorCode([&] { WriteRoomLines(door.dir(), "RM2.vak", {"new"}); }),
+            dos::kAccessDenied);
   EXPECT_EQ(door.Read("RM2.VAK"), "old\r\n");
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/doorfs/dos_error.h"
+#include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {
@@ -61,12 +62,7 @@ TEST(SysopNamesTest, FileShapes) {
 
 TEST(SysopNamesTest, MissingFileStopsWithFileNotFound) {
   TempDoor door;
-  try {
-    ReadSysopNames(door.dir());
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.code(), dos::kFileNotFound);
-  }
+  EXPECT_EQ(RunTimeErrorCode([&] { ReadSysopNames(door.dir()); }), dos::kFileNotFound);
 }
 
 }  // namespace
