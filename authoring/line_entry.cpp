@@ -6,8 +6,6 @@ namespace vak {
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kDelete = 127;
 constexpr char kMarkup = '`';
 

@@ -6,10 +6,6 @@
 
 namespace vak {
 
-namespace {
-constexpr uint8_t kEnter = 13;
-}
-
 std::string ReadCommandText(Console& console) {
   console.WriteText(kCommandPrompt);
   // One blank cell between the prompt and what is typed.

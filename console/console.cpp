@@ -14,8 +14,6 @@ constexpr uint8_t kCtrlA = 1;
 constexpr uint8_t kCtrlC = 3;
 constexpr uint8_t kCtrlD = 4;
 constexpr uint8_t kCtrlF = 6;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlS = 19;
 constexpr uint8_t kEsc = 27;
 

@@ -19,6 +19,10 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// The codes of the two keys that every line and command reader acts on.
+inline constexpr uint8_t kBackspace = 8;
+inline constexpr uint8_t kEnter = 13;
+
 inline Key NormalKey(uint8_t code) { return Key{false, code}; }
 inline Key ExtendedKey(uint8_t scanCode) { return Key{true, scanCode}; }
 
