@@ -145,8 +145,14 @@ def run_session(tool, door, keys, prefix=(), timeout=60):
     keyfile = os.path.join(os.path.dirname(door), os.path.basename(door) + ".keys")
     with open(keyfile, "wb") as f:
         f.write(keys.encode("latin-1"))
+    env = dict(os.environ)
+    if prefix:
+        # The leak check of a sanitized build cannot run under strace and
+        # would turn every traced session's status into 1, hiding the
+        # status the sweeps judge by.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     done = subprocess.run(list(prefix) + [tool, door, keyfile], capture_output=True,
-                          timeout=timeout)
+                          timeout=timeout, env=env)
     return done.returncode, done.stdout.decode("latin-1")
 
 
