@@ -2,7 +2,7 @@
 // rooms, timed in the same run against Info-ZIP on the same files: the
 // export against "zip -q" making a new archive of RM*.VAK, the import
 // against "unzip -q -o" of the same pack over a door holding the same
-// rooms. Each figure is the best of three runs. Targets: export no slower
+// rooms. Each figure is the best of several runs. Targets: export no slower
 // than zip, import within 1.5 times unzip (it moves every room once more,
 // and syncs before each step of its journal). Run by hand, never by the
 // tests: bench_packs [WORKDIR].
@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 3;
+// A small door's runs last tens of milliseconds, where one stall of the
+// disk decides the figure: it gets more runs to take the best of.
+int RunsFor(int rooms) { return rooms <= 1000 ? 9 : 3; }
 
 // Types its keys one per wait; past them, input has ended.
 class KeysIo : public vak::ConsoleIo {
@@ -87,9 +89,10 @@ void Shell(const std::string& command) {
   }
 }
 
-double BestOf(const std::function<void()>& prepare, const std::function<void()>& work) {
+double BestOf(int runs, const std::function<void()>& prepare,
+              const std::function<void()>& work) {
   double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     prepare();
     ::sync();
     Clock::time_point start = Clock::now();
@@ -113,18 +116,19 @@ void Bench(const fs::path& work, int rooms) {
   MakeDoor(door, rooms);
   MakeDoor(reference, rooms);
   std::string zipped = (work / "reference.zip").string();
-  double zipMs = BestOf([&] { fs::remove(zipped); },
+  const int runs = RunsFor(rooms);
+  double zipMs = BestOf(runs, [&] { fs::remove(zipped); },
                         [&] { Shell("cd '" + reference.string() + "' && zip -q '" + zipped +
                                     "' RM*.VAK"); });
-  double exportMs = BestOf([] {}, [&] {
+  double exportMs = BestOf(runs, [] {}, [&] {
     RunScreen(door, "BENCH\r", [](vak::Session& session) { vak::ExportRoomPack(session); });
   });
   std::string pack = (door / "PACK" / "BENCH.PAK").string();
   if (!fs::exists(pack)) std::fprintf(stderr, "no pack was written\n"), std::exit(1);
-  double unzipMs = BestOf([] {}, [&] {
+  double unzipMs = BestOf(runs, [] {}, [&] {
     Shell("cd '" + reference.string() + "' && unzip -q -o '" + pack + "'");
   });
-  double importMs = BestOf([] {}, [&] {
+  double importMs = BestOf(runs, [] {}, [&] {
     RunScreen(door, "yBENCH\r", [](vak::Session& session) {
       if (vak::ImportRoomPack(session) != vak::AfterImport::kPackMenu) std::exit(1);
     });
