@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_files.h"
 #include "bench/support/heap_count.h"
 #include "browser/browser_state.h"
 #include "console/console.h"
@@ -31,31 +32,12 @@
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "platform/doorfs/door_dir.h"
+#include "tests/support/scripted_io.h"
 
 namespace {
 
+using bench::WriteFile;
 using Clock = std::chrono::steady_clock;
-
-// A keyboard that types its keys one per wait and then answers n.
-class KeysIo : public vak::ConsoleIo {
- public:
-  explicit KeysIo(std::string keys) : keys_(std::move(keys)) {}
-  bool WaitForKeys(const vak::Screen&, std::deque<vak::Key>& keys) override {
-    keys.push_back(vak::NormalKey(next_ < keys_.size() ? keys_[next_++] : 'n'));
-    return true;
-  }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    std::perror(path.c_str()), std::exit(1);
-  ::close(fd);
-}
 
 std::string ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY);
@@ -117,7 +99,7 @@ Run TimeOperation(const std::string& dir, const std::string& keys,
                   const std::function<void(vak::Session&, vak::BrowserState&)>& operation,
                   int rooms, int currentRoom) {
   vak::DoorDir door(dir);
-  KeysIo io(keys);
+  vak::test::ScriptedIo io(keys);
   vak::Console console(io);
   vak::Session session{console, door};
   vak::BrowserState state;

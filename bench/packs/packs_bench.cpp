@@ -18,41 +18,22 @@
 #include <random>
 #include <string>
 
+#include "bench/support/bench_files.h"
 #include "console/console.h"
 #include "console/session.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_room_pack.h"
 #include "platform/doorfs/door_dir.h"
+#include "tests/support/scripted_io.h"
 
 namespace {
 
+using bench::WriteFile;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 // A small door's runs last tens of milliseconds, where one stall of the
 // disk decides the figure: it gets more runs to take the best of.
 int RunsFor(int rooms) { return rooms <= 1000 ? 9 : 3; }
-
-// Types its keys one per wait; past them, input has ended.
-class KeysIo : public vak::ConsoleIo {
- public:
-  explicit KeysIo(std::string keys) : keys_(std::move(keys)) {}
-  bool WaitForKeys(const vak::Screen&, std::deque<vak::Key>& keys) override {
-    if (next_ >= keys_.size()) return false;
-    keys.push_back(vak::NormalKey(static_cast<uint8_t>(keys_[next_++])));
-    return true;
-  }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-};
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    std::perror(path.c_str()), std::exit(1);
-  ::close(fd);
-}
 
 // A room as callers write them: a header, ten lines of varied words and
 // three options.
@@ -77,9 +58,9 @@ void MakeDoor(const fs::path& dir, int rooms) {
   fs::create_directories(dir / "PACK");
   std::mt19937 random(12345);
   for (int room = 1; room <= rooms; ++room)
-    WriteFile(dir / ("RM" + std::to_string(room) + ".VAK"), RoomBytes(room, random));
-  WriteFile(dir / "VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
-  WriteFile(dir / "RMINFO.VAK", std::to_string(rooms) + "\r\n");
+    WriteFile((dir / ("RM" + std::to_string(room) + ".VAK")).string(), RoomBytes(room, random));
+  WriteFile((dir / "VAK.DAT").string(), std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
+  WriteFile((dir / "RMINFO.VAK").string(), std::to_string(rooms) + "\r\n");
 }
 
 void Shell(const std::string& command) {
@@ -105,7 +86,7 @@ double BestOf(int runs, const std::function<void()>& prepare,
 void RunScreen(const fs::path& dir, const std::string& keys,
                const std::function<void(vak::Session&)>& screen) {
   vak::DoorDir door(dir.string());
-  KeysIo io(keys);
+  vak::test::ScriptedIo io(keys);
   vak::Console console(io);
   vak::Session session{console, door};
   screen(session);
