@@ -76,7 +76,7 @@ void OfferNewPage(Session& session, BrowserState& state, int option) {
   if (!AskToCreatePage(console)) return;
 
   PendingPage page = PageFromState(state, option);
-  ExclusiveFileLock workLock(door, WorkLockName(page.node), LockWait::kGiveUp);
+  FileLock workLock(door, WorkLockName(page.node), LockWait::kGiveUp);
   if (!workLock.IsHeld() || IsOptionInProgress(door, page.parentRoom, page.option)) {
     ShowInProgressNotice(console);
     return;

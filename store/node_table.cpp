@@ -97,7 +97,7 @@ bool IsOptionInProgress(const DoorDir& door, RoomNumber room, int16_t option) {
 }
 
 NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int16_t option) {
-  ExclusiveFileLock lock(door, kNodeLockFileName);
+  FileLock lock(door, kNodeLockFileName);
   NodeTable table = ReadNodeTable(door);
   NodeClaim claim;
   for (const NodeEntry& entry : table.entries)
@@ -108,14 +108,14 @@ NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int
 }
 
 void ReleaseNodeEntry(const DoorDir& door, int16_t node) {
-  ExclusiveFileLock lock(door, kNodeLockFileName);
+  FileLock lock(door, kNodeLockFileName);
   NodeTable table = ReadNodeTable(door);
   ReplaceEntry(door, table, node, FreeNodeEntry());
 }
 
 void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {
   // Written as it goes: a board may ask for thousands of nodes.
-  ExclusiveFileLock lock(door, kNodeLockFileName);
+  FileLock lock(door, kNodeLockFileName);
   AtomicFile file(door, kNodeTableFileName, Durability::kSynced);
   const NodeEntry free = FreeNodeEntry();
   for (int16_t node = 0; node < nodeCount; ++node) {

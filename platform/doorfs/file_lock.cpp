@@ -1,4 +1,4 @@
-// The exclusive lock file: flock on a file that is never replaced, so the
+// The lock file: flock on a file that is never replaced, so the
 // lock stays on the one file that every copy of the program opens.
 #include "platform/doorfs/file_lock.h"
 
@@ -32,9 +32,11 @@ int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
 
 }  // namespace
 
-ExclusiveFileLock::ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait)
+FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
+                                     LockMode mode)
     : fd_(OpenLockFile(dir, dosPath)) {
-  int operation = wait == LockWait::kGiveUp ? LOCK_EX | LOCK_NB : LOCK_EX;
+  int operation = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
+  if (wait == LockWait::kGiveUp) operation |= LOCK_NB;
   while (::flock(fd_, operation) != 0) {
     if (errno == EINTR) continue;
     int err = errno;
@@ -45,7 +47,7 @@ ExclusiveFileLock::ExclusiveFileLock(const DoorDir& dir, std::string_view dosPat
   }
 }
 
-ExclusiveFileLock::~ExclusiveFileLock() {
+FileLock::~FileLock() {
   // Closing the file gives the lock up.
   if (fd_ >= 0) ::close(fd_);
 }

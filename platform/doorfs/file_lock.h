@@ -1,7 +1,8 @@
-// An exclusive lock on a small lock file of the door directory, held for
-// the life of the object. Two copies of this program that rewrite the same
-// shared file take it first, so that one never overwrites the other's
-// change; the door's nodes know nothing of it and are not held up.
+// A lock on a small lock file of the door directory, held for the life of
+// the object. Two copies of this program that rewrite the same shared file
+// take it first, so that one never overwrites the other's change; the
+// door's nodes know nothing of it and are not held up. A shared lock lets
+// readers (a backup) work beside each other but never beside a change.
 #pragma once
 
 #include <string_view>
@@ -13,16 +14,18 @@ namespace vak {
 // Whether to wait for another holder to give the lock up (a rewrite lasts
 // moments) or to give up at once (a holder that may keep it for minutes).
 enum class LockWait { kWait, kGiveUp };
+enum class LockMode { kExclusive, kShared };
 
-class ExclusiveFileLock {
+class FileLock {
  public:
   // Creates the lock file when it is missing and waits for the lock, or
   // with kGiveUp takes it only when it is free at once. Throws RunTimeError
   // when the lock file can be neither opened nor made.
-  ExclusiveFileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait = LockWait::kWait);
-  ~ExclusiveFileLock();
-  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
-  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+  FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait = LockWait::kWait,
+                    LockMode mode = LockMode::kExclusive);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
 
   // False only when kGiveUp found the lock held by another.
   bool IsHeld() const { return fd_ >= 0; }

@@ -139,7 +139,7 @@ TEST_F(OfferNewPageTest, InProgressNoticeKeys) {
 }
 
 TEST_F(OfferNewPageTest, AnotherCopyHoldingTheWorkFileMeansInProgress) {
-  ExclusiveFileLock otherCopy(door.dir(), "WORK0.LCK");
+  FileLock otherCopy(door.dir(), "WORK0.LCK");
   door.Write("WORK0.VAK", "the other copy's page\r\n");
   io.Type("yx");
   Offer();

@@ -247,7 +247,7 @@ TEST(NodeTableTest, ClaimWaitsForAnotherCopyHoldingTheLock) {
   std::atomic<bool> claimed{false};
   std::thread other;
   {
-    ExclusiveFileLock held(door.dir(), kNodeLockFileName);
+    FileLock held(door.dir(), kNodeLockFileName);
     other = std::thread([&] {
       ClaimNodeEntry(door.dir(), 2, 9, 1);
       claimed = true;
