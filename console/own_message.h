@@ -1,0 +1,21 @@
+// Messages that are vakedit's own, not the door's screens: they wrap at
+// blanks, so no word is ever cut at column 80, and a refusal always looks
+// the same (one line naming what stopped the job, one key, back).
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace vak {
+
+// Writes the text from the cursor on, breaking lines at blanks before
+// column 80 (a word longer than a line is cut, as nothing else can be
+// done). The blank at a break is not written.
+void WriteOwnMessage(Console& console, std::string_view text);
+
+// On a fresh line: the message, then one key is read. Nothing has changed;
+// the caller returns to the screen the sysop came from.
+void ShowRefusal(Console& console, std::string_view message);
+
+}  // namespace vak

@@ -1,0 +1,51 @@
+// vakedit's own messages never cut a word at the screen's edge, and a
+// refusal waits for one key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/own_message.h"
+#include "tests/support/console_fixture.h"
+
+namespace vak::test {
+namespace {
+
+class OwnMessageTest : public ConsoleTest {};
+
+TEST_F(OwnMessageTest, LongMessagesBreakAtBlanks) {
+  struct Case {
+    int startColumn;
+    std::string text;
+    std::string row1, row2;
+  };
+  const std::string word70(70, 'a');
+  const Case cases[] = {
+      // The word that would reach column 80 moves to the next line whole.
+      {1, word70 + " cut short", word70 + " cut", "short"},
+      {75, "two words", "two", "words"},
+      // A blank that falls on the break is not carried to the next line.
+      {1, std::string(79, 'b') + " next", std::string(79, 'b'), "next"},
+      // A word longer than a line cannot be kept whole.
+      {1, std::string(85, 'c'), std::string(80, 'c'), "ccccc"},
+  };
+  for (const Case& c : cases) {
+    console.ClearScreen();
+    console.PlaceCursor(c.startColumn, 1);
+    WriteOwnMessage(console, c.text);
+    std::string first = Row(1).substr(static_cast<size_t>(c.startColumn - 1));
+    EXPECT_EQ(first, c.row1) << c.text;
+    EXPECT_EQ(Row(2), c.row2) << c.text;
+  }
+}
+
+TEST_F(OwnMessageTest, RefusalStartsOnAFreshLineAndTakesOneKey) {
+  io.Type("xy");
+  console.WriteText("D");
+  ShowRefusal(console, " RM5.VAK is not a file; nothing was changed. ");
+  EXPECT_EQ(Row(1), "D");
+  EXPECT_EQ(Row(2), " RM5.VAK is not a file; nothing was changed.");
+  EXPECT_EQ(io.KeysLeft(), 1u);
+}
+
+}  // namespace
+}  // namespace vak::test
