@@ -82,6 +82,10 @@ class Console {
     NoticeBreak(false);
   }
 
+  // Acts on a Ctrl-Break typed or requested since the last output, for a
+  // wait that writes nothing; keys typed meanwhile stay queued.
+  void NoticeBreakNow() { NoticeBreakAtOutput(); }
+
   // Writes the run-time error report at the cursor (no break is noticed
   // while it is written).
   void WriteErrorReport(int code);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/doorfs/dos_error.h"
@@ -45,6 +46,20 @@ FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
     if (err == EWOULDBLOCK) return;
     ThrowDosError(err, IoKind::kOpen);
   }
+}
+
+bool IsLockFileHeld(const DoorDir& dir, std::string_view dosPath) {
+  std::optional<std::string> name = dir.Resolve(dosPath);
+  if (!name) return false;
+  int fd = ::openat(dir.fd(), name->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  bool held = result != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 FileLock::~FileLock() {
