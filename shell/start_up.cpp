@@ -23,8 +23,8 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 // A journal is only abandoned when no other copy holds the lock: one that
 // does may be writing that journal this moment, and finishes it itself.
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
-  FileLock lock(session.door, kProgramLockName, LockWait::kGiveUp);
-  if (!lock.IsHeld()) return;
+  ProgramLock lock(session.door, LockMode::kExclusive);
+  if (lock.HeldByAnother()) return;
   if (std::optional<std::string> line = RecoverInterruptedChanges(session))
     ShowRecoveryLine(session, *line);
   if (std::optional<std::string> line = RecoverInterruptedImport(session))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/own_message.h"
@@ -20,14 +21,27 @@ inline constexpr std::string_view kProgramLockName = "VAKEDIT.LCK";
 inline constexpr std::string_view kAnotherCopyIsChanging =
     " Another copy of vakedit is changing the rooms; nothing was changed. ";
 
+// The lock taken without waiting, held for the life of the object. A door
+// where the lock file is missing and cannot be made (a write-protected
+// disk the sysop only reads) has no copy changing it: the work goes on
+// without the lock, and whatever it writes fails there as it always did.
+class ProgramLock {
+ public:
+  ProgramLock(const DoorDir& door, LockMode mode);
+  bool HeldByAnother() const { return lock_ && !lock_->IsHeld(); }
+
+ private:
+  std::optional<FileLock> lock_;
+};
+
 // Runs the job holding the lock, taken without waiting: another copy may
 // hold it for minutes. When another copy holds it, the sysop is told so,
 // presses a key, and the job does not run (false); the caller returns to
 // the screen the sysop came from.
 template <typename Job>
 bool WithProgramLock(Session& session, LockMode mode, Job job) {
-  FileLock lock(session.door, kProgramLockName, LockWait::kGiveUp, mode);
-  if (!lock.IsHeld()) {
+  ProgramLock lock(session.door, mode);
+  if (lock.HeldByAnother()) {
     ShowRefusal(session.console, kAnotherCopyIsChanging);
     return false;
   }
@@ -36,7 +50,7 @@ bool WithProgramLock(Session& session, LockMode mode, Job job) {
 }
 
 struct HeldProgramLock {
-  std::unique_ptr<FileLock> lock;
+  std::unique_ptr<ProgramLock> lock;
   bool waited = false;  // another copy changed the rooms meanwhile
 };
 

@@ -19,13 +19,14 @@ namespace {
 int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
   std::string name = dir.SpellingForWrite(dosPath);
   int fd = ::openat(dir.fd(), name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  // A lock file that someone made read-only still serves: flock needs no
-  // write access.
-  if (fd < 0 && errno == EACCES) {
+  // A lock file that someone made read-only, or one on a write-protected
+  // disk, still serves: flock needs no write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    int refused = errno;
     fd = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CLOEXEC);
     // No lock file to fall back on: the refused creation is what the sysop
     // must hear about, not a missing file.
-    if (fd < 0) errno = EACCES;
+    if (fd < 0) errno = refused;
   }
   if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
   return fd;

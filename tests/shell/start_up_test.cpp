@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
+#include "tests/support/child_check.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {
@@ -65,6 +66,34 @@ TEST_F(StartUpBesideAnotherCopyTest, AStartWithTheLockFreeRecovers) {
   EXPECT_EQ(RecoveryLines().first, 2);
   EXPECT_FALSE(door.Exists(std::string(kJournalFolder)));
   EXPECT_FALSE(door.Exists(std::string(kImportJournalName)));
+}
+
+// A door on a write-protected disk has no copy changing it: the lock file
+// that cannot be made (or only read) keeps nobody from the menu.
+TEST(StartUpOnAWriteProtectedDiskTest, TheMenuComesUp) {
+  for (bool lockFileThere : {false, true}) {
+    TempDoor door;
+    std::string path = door.path();
+    std::string report = RunInChild([&]() -> std::string {
+      if (std::string reason = MountSmallDisk(path, 64); !reason.empty())
+        return kSkipPrefix + ("no small disk: " + reason);
+      door.WriteRoom(1, "Room 1", {"A line."});
+      door.WriteCount(1);
+      if (lockFileThere) door.Write("VAKEDIT.LCK", "");
+      if (std::string reason = RemountReadOnly(path); !reason.empty())
+        return kSkipPrefix + ("no read-only disk: " + reason);
+      DoorDir onDisk(path);
+      ScriptedIo script("q");
+      Console console(script);
+      Session session{console, onDisk};
+      ChildExpectations expect;
+      expect.Expect(RunProgram(session) == 0, "the program did not end at Q");
+      expect.Expect(test::Row(console.screen(), 8) == "         Set NODES.VAK", "no menu");
+      return expect.Report();
+    });
+    if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "") << (lockFileThere ? "lock file there" : "no lock file");
+  }
 }
 
 }  // namespace
