@@ -82,9 +82,13 @@ class Console {
     NoticeBreak(false);
   }
 
-  // Acts on a Ctrl-Break typed or requested since the last output, for a
-  // wait that writes nothing; keys typed meanwhile stay queued.
-  void NoticeBreakNow() { NoticeBreakAtOutput(); }
+  // For a wait that reads no key: the display catches up with the screen,
+  // and a Ctrl-Break typed or requested meanwhile is acted on; other keys
+  // typed meanwhile stay queued.
+  void NoticeBreakWhileWaiting() {
+    NoticeBreakAtOutput();
+    io_.ScreenChanged(screen_);
+  }
 
   // Writes the run-time error report at the cursor (no break is noticed
   // while it is written).

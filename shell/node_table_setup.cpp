@@ -30,7 +30,8 @@ int16_t AskNodeCount(Console& console, std::string_view question) {
 // A new table frees every claim: a node writing a page now would find its
 // option free to another writer. One key; y or Y goes on.
 bool ConfirmFreeingClaims(Console& console) {
-  console.WriteText(" A node may be writing a page; a new table frees its claim. Continue? [Y/N] : ");
+  console.WriteText(
+      " A node may be writing a page; a new table frees its claim. Continue? [Y/N] : ");
   uint8_t answer = console.ReadKeyCode();
   return answer == 'y' || answer == 'Y';
 }

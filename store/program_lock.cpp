@@ -31,7 +31,7 @@ HeldProgramLock WaitForProgramLock(Session& session) {
       WriteOwnMessage(session.console, kAnotherCopyIsChanging);
       held.waited = true;
     }
-    session.console.NoticeBreakNow();
+    session.console.NoticeBreakWhileWaiting();
     std::this_thread::sleep_for(kLockPollInterval);
   }
 }

@@ -12,7 +12,6 @@
 
 #include "platform/doorfs/file_lock.h"
 #include "store/program_lock.h"
-
 #include "tests/authoring/authoring_fixture.h"
 
 namespace vak::test {
@@ -235,13 +234,14 @@ class CommitBesideAnotherCopyTest : public PageCommitTest {
   bool waitShown = false;
 
   void AnotherCopyStartsChanging() {
-    WhileTypingOptions([this] { otherCopy = std::make_unique<FileLock>(door.dir(), kProgramLockName); });
+    WhileTypingOptions(
+        [this] { otherCopy = std::make_unique<FileLock>(door.dir(), kProgramLockName); });
   }
   // Called once, when the commit shows that it waits.
   void WhenTheWaitIsShown(std::function<void()> then) {
     io.onOutput = [this, then](const Screen& s) {
-      if (waitShown || test::ScreenText(s).find(std::string(kAnotherCopyIsChanging).substr(1, 60)) ==
-                           std::string::npos)
+      if (waitShown || test::ScreenText(s).find(
+                           std::string(kAnotherCopyIsChanging).substr(1, 60)) == std::string::npos)
         return;
       waitShown = true;
       then();

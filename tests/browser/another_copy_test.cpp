@@ -1,10 +1,9 @@
 // Two copies of vakedit in one door: while one changes the rooms (or packs
 // them), the other's D and C are refused with nothing changed, and back at
 // the prompt; D and C hold the lock for their whole length.
-#include "browser/room_browser.h"
-
 #include <map>
 
+#include "browser/room_browser.h"
 #include "platform/doorfs/file_lock.h"
 #include "store/program_lock.h"
 #include "tests/support/console_fixture.h"

@@ -65,8 +65,7 @@ class PackScreensTest : public ConsoleTest {
   void ExpectNoImportLeftovers() const {
     for (const std::string& name : door.Names())
       EXPECT_TRUE(name == "PACK" || name == "VAK.DAT" || name == "NODES.VAK" ||
-                  name == "VAKEDIT.LCK" ||
-                  MatchesDosPattern(name, "RM*.VAK"))
+                  name == "VAKEDIT.LCK" || MatchesDosPattern(name, "RM*.VAK"))
           << name << " left behind";
   }
 };

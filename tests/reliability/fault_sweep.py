@@ -163,7 +163,10 @@ class Sweep:
                 problem = f"the second copy ended with {status}: {screen.strip()[-160:]}"
             elif "interrupted" in screen:
                 problem = "the second copy recovered the paused session's work"
-            os.kill(pid, signal.SIGCONT)
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                problem = problem or f"the paused session {pid} was gone"
         out, _ = first.communicate(timeout=60)
         if problem is None and first.returncode != expected_status:
             last = out.decode("latin-1").rstrip().splitlines()[-1:] or [""]

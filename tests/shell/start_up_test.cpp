@@ -55,7 +55,8 @@ class StartUpBesideAnotherCopyTest : public ConsoleTest {
 
 TEST_F(StartUpBesideAnotherCopyTest, JournalsAreLeftToTheCopyHoldingTheLock) {
   for (LockMode mode : {LockMode::kExclusive, LockMode::kShared}) {
-    auto otherCopy = std::make_unique<FileLock>(door.dir(), kProgramLockName, LockWait::kWait, mode);
+    auto otherCopy =
+        std::make_unique<FileLock>(door.dir(), kProgramLockName, LockWait::kWait, mode);
     std::map<std::string, std::string> before = Tree();
     EXPECT_EQ(RecoveryLines(), std::make_pair(0, std::string("         Set NODES.VAK")));
     EXPECT_EQ(Tree(), before);
