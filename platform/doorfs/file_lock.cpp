@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/doorfs/dos_error.h"
@@ -18,13 +19,14 @@ namespace {
 int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
   std::string name = dir.SpellingForWrite(dosPath);
   int fd = ::openat(dir.fd(), name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  // A lock file that someone made read-only still serves: flock needs no
-  // write access.
-  if (fd < 0 && errno == EACCES) {
+  // A lock file that someone made read-only, or one on a write-protected
+  // disk, still serves: flock needs no write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    int refused = errno;
     fd = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CLOEXEC);
     // No lock file to fall back on: the refused creation is what the sysop
     // must hear about, not a missing file.
-    if (fd < 0) errno = EACCES;
+    if (fd < 0) errno = refused;
   }
   if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
   return fd;
@@ -45,6 +47,20 @@ FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
     if (err == EWOULDBLOCK) return;
     ThrowDosError(err, IoKind::kOpen);
   }
+}
+
+bool IsLockFileHeld(const DoorDir& dir, std::string_view dosPath) {
+  std::optional<std::string> name = dir.Resolve(dosPath);
+  if (!name) return false;
+  int fd = ::openat(dir.fd(), name->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  bool held = result != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 FileLock::~FileLock() {

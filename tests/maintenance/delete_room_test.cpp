@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/doorfs/file_lock.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -142,6 +143,19 @@ TEST_F(DeleteRoomTest, AsksWhenAnotherNodeIsWritingAPage) {
   DeleteRoom(session, state);
   EXPECT_FALSE(door.Exists("RM5.VAK"));
   EXPECT_EQ(io.KeysLeft(), 0u);
+}
+
+// Every copy of vakedit is node 0: the claim is another copy's live page
+// while that copy holds its page lock.
+TEST_F(DeleteRoomTest, AsksWhenAnotherCopyOfVakeditIsWritingAPage) {
+  door.WriteLines("NODES.VAK", {"3", "1", "0", "0", "END"});
+  FileLock otherCopysPage(door.dir(), "WORK0.LCK");
+  DoorSnapshot before = Snapshot();
+  io.Type("yn");
+  DeleteRoom(session, state);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Row(3),
+            " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
 }
 
 TEST_F(DeleteRoomTest, NoQuestionUnlessAnotherNodeHoldsARoomAndAnOption) {

@@ -128,14 +128,14 @@ TEST_F(MainMenuTest, StartUpMovesStrayPacksIntoPackFolder) {
   io.Type("q");
   EXPECT_EQ(RunProgram(session), 0);
   EXPECT_EQ(door.Names("PACK"), (std::vector<std::string>{"OLD.PAK", "SPRING.PAK"}));
-  EXPECT_EQ(door.Names(), (std::vector<std::string>{"PACK", "RM1.VAK"}));
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"PACK", "RM1.VAK", "VAKEDIT.LCK"}));
 }
 
 TEST_F(MainMenuTest, StartUpWithPackFolderPresentSaysNothing) {
   door.Write("pack/keep.pak", "zip");
   io.Type("q");
   EXPECT_EQ(RunProgram(session), 0);
-  EXPECT_EQ(door.Names(), (std::vector<std::string>{"pack"}));
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"VAKEDIT.LCK", "pack"}));
   EXPECT_EQ(Row(1), "");
 }
 
