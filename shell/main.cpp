@@ -1,14 +1,21 @@
 // vakedit: run with no arguments in the door's directory.
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "console/console.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/terminal/terminal.h"
 #include "shell/program.h"
+#include "vakedit_version.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before the terminal opens, so it works from scripts and cron.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("vakedit %.*s\n", static_cast<int>(kVakeditVersion.size()), kVakeditVersion.data());
+    return 0;
+  }
   std::unique_ptr<vak::Terminal> terminal;
   try {
     terminal = vak::Terminal::Open();
