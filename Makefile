@@ -14,7 +14,7 @@ DESTDIR ?=
 all: build
 
 deps:
-	@scripts/install-deps.sh run package test
+	@scripts/install-deps.sh run test
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

@@ -3,13 +3,15 @@
 # those that are missing; runs apt-get through sudo when not root.
 #   run      build and run the program (make demo, make install)
 #   package  make the Debian package (make package)
-#   test     everything the tests, fuzzers and benchmarks use (make test)
-# Without an argument: all three lists.
+#   test     everything the tests, fuzzers and benchmarks use (make test),
+#            the package list included, since a test builds the package
+# Without an argument: all of them.
 set -euo pipefail
 
 run=(g++ cmake make pkg-config libncurses-dev libzip-dev)
 package=(dpkg-dev file)
 test=(
+  "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev
