@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build test program demo install uninstall package clean fuzz fuzz-long sweep-full
+.PHONY: all deps build check test program demo install uninstall package clean fuzz fuzz-long sweep-full
 
 all: build
 
@@ -20,9 +20,17 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The unit and scenario tests alone, for the edit-and-test loop.
+check: build
+	ctest --test-dir $(BUILD) -L unit --output-on-failure -j$(JOBS)
+
+# Every test, then the fuzzers, and one closing line for both runs.
+SUMMARY = $(abspath $(BUILD))/test-summary
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-	$(MAKE) fuzz
+	@rm -f $(SUMMARY)
+	-@scripts/test-summary.sh run $(SUMMARY) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	-@$(MAKE) --no-print-directory fuzz TEST_SUMMARY=$(SUMMARY)
+	@scripts/test-summary.sh total $(SUMMARY) 2
 
 # The program alone: no test, fuzzer or benchmark is configured or built.
 program:
@@ -62,7 +70,8 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVAK_FUZZ=ON -DVAK_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target vak_fuzzers
-	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j$(JOBS)
+	$(if $(TEST_SUMMARY),scripts/test-summary.sh run $(TEST_SUMMARY)) \
+	  ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j$(JOBS)
 
 # Ten minutes per fuzz target.
 fuzz-long:
