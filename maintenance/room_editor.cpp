@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/number_rule.h"
+#include "console/own_message.h"
 
 namespace vak {
 
@@ -183,8 +184,8 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
 void WriteChange(Session& session, const std::string& fileName, const LineChange& change) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
-    session.console.WriteText(
-        " The room was changed meanwhile, so nothing was written. Press any key. ");
+    WriteOwnMessage(session.console,
+                    " The room was changed meanwhile, so nothing was written. Press any key. ");
     session.console.ReadKeyCode();
     return;
   }
