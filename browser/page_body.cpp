@@ -8,12 +8,12 @@
 #include "browser/hot_keys.h"
 #include "console/number_rule.h"
 #include "store/room_file.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
 namespace {
 
-constexpr char kMarkup = '`';
 // Lines drawn since the last pause; the header counts as the first five.
 constexpr int kLinesBeforeBody = 5;
 constexpr int kLinesPerPage = 24;
@@ -51,7 +51,7 @@ void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
     walk.console.SetTextColour(code - 55);
   } else if (code >= '0' && code <= '9') {
     walk.console.SetTextColour(code - 48);
-  } else if (code == 'O') {
+  } else if (code == kOptionCode) {
     ShowOption(walk);
   } else if (code == 'N') {
     walk.console.WriteGlyphs(walk.state.sysopNames.firstName);
@@ -60,47 +60,30 @@ void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
   }
 }
 
+// Writes a stretch of a body line's plain text, all but a blank that
+// stands in the last column.
+void WritePlain(BodyWalk& walk, size_t position, std::string_view text) {
+  const size_t last = kLastColumn - 1;  // its index in the line
+  if (position <= last && last < position + text.size() && text[last - position] == ' ') {
+    if (last > position) walk.console.WriteGlyphs(text.substr(0, last - position));
+    text.remove_prefix(last - position + 1);
+  }
+  if (!text.empty()) walk.console.WriteGlyphs(text);
+}
+
 // Writes one body line; plain stretches go out in one piece.
 void WriteBodyLine(BodyWalk& walk, std::string_view line) {
-  size_t plainFrom = 0;
-  auto writePlain = [&](size_t end) {
-    if (end > plainFrom) walk.console.WriteGlyphs(line.substr(plainFrom, end - plainFrom));
-  };
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == kMarkup) {
-      writePlain(i);
-      // A backtick that ends the line has no code and shows nothing.
-      if (i + 1 < line.size()) ApplyMarkup(walk, line[i + 1]);
-      i += 2;
-      plainFrom = i;
-    } else if (line[i] == ' ' && i + 1 == kLastColumn) {
-      writePlain(i);
-      plainFrom = ++i;
-    } else {
-      ++i;
-    }
-  }
-  writePlain(line.size());
+  WalkBodyLine(
+      line, [&](size_t position, std::string_view text) { WritePlain(walk, position, text); },
+      [&](char code) { ApplyMarkup(walk, code); });
   walk.console.WriteLineEnd();
 }
 
 }  // namespace
 
 ShownOption OptionFromLines(std::string label, std::string_view linkLine) {
-  ShownOption option{std::move(label), 0, false};
-  size_t start = 0;
-  while (start < linkLine.size() && static_cast<unsigned char>(linkLine[start]) <= ' ') ++start;
-  size_t end = start;
-  while (end < linkLine.size() && static_cast<unsigned char>(linkLine[end]) > ' ') ++end;
-  if (end == start) return option;
-  std::optional<int16_t> link = ParseIntegerWord(linkLine.substr(start, end - start));
-  if (link) {
-    option.link = *link;
-  } else {
-    option.broken = true;
-  }
-  return option;
+  std::optional<RoomNumber> link = ShownLink(linkLine);
+  return ShownOption{std::move(label), link.value_or(0), !link.has_value()};
 }
 
 void DrawRoomBody(Console& console, BrowserState& state, TextFileReader& reader) {

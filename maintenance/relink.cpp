@@ -9,13 +9,12 @@ namespace vak {
 
 bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite) {
   bool changed = false;
-  for (size_t j = 0; j < lines.size(); ++j) {
-    if (lines[j] != kOptionMarker) continue;
-    j += 2;  // past the label to the link
-    if (j >= lines.size()) break;
-    std::optional<std::string> link = rewrite(lines[j]);
-    if (link && *link != lines[j]) {
-      lines[j] = std::move(*link);
+  for (const OptionLines& option : FindRoomOptions(lines)) {
+    if (option.linkLine >= lines.size()) break;  // cut short by the end of the file
+    std::string& line = lines[option.linkLine];
+    std::optional<std::string> link = rewrite(line);
+    if (link && *link != line) {
+      line = std::move(*link);
       changed = true;
     }
   }

@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "console/own_message.h"
 #include "console/run_command.h"
 #include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
@@ -14,7 +15,7 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   Console& console = session.console;
   console.SetTextColour(7);
   console.ClearScreen();
-  console.WriteText(line);
+  WriteOwnMessage(console, line);
   console.WriteLineEnd();
   console.WriteText(" Press any key to continue. ");
   console.ReadKeyCode();

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/archive/archive_sink.h"
+#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -243,6 +244,17 @@ bool WriteArchive(PackJob& job, ArchiveSink& sink, std::string_view shownName,
 
 }  // namespace
 
+std::optional<std::string> PackRefusal(const DoorDir& door, const std::vector<std::string>& names) {
+  std::vector<PackedFile> files;
+  files.reserve(names.size());
+  for (const std::string& name : names) {
+    struct stat info;
+    uint64_t size = ::fstatat(door.fd(), name.c_str(), &info, 0) == 0 ? info.st_size : 0;
+    files.push_back(PackedFile{name, size});
+  }
+  return UnpackRefusal(files);
+}
+
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
                const std::vector<std::string>& names, ArchiverOutput& output) {
   std::string shownName = ShownName(archivePath);
@@ -250,8 +262,8 @@ bool PackFiles(const DoorDir& door, std::string_view archivePath,
     output.Line("PKZIP: Nothing to do: no file matches.");
     return false;
   }
-  if (names.size() > kMaxArchiveFiles) {
-    output.Line("PKZIP: Too many files for one archive; " + shownName + " was left as it was.");
+  if (std::optional<std::string> refusal = PackRefusal(door, names)) {
+    output.Line("PKZIP: " + *refusal + "; " + shownName + " was left as it was.");
     return false;
   }
   if (door.IsReadOnly(archivePath)) {

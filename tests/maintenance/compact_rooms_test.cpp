@@ -202,10 +202,10 @@ TEST_F(CompactRoomsTest, AsksBeforeWorkingWhenAnotherNodeIsWriting) {
   io.Type("n");
   Compact();
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{
-                        " Please choose an option : C",
-                        " Another node is writing a page; renumbering may misdirect it. "
-                        "Continue? [Y/N] :"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{
+                " Please choose an option : C",
+                " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :"}));
   io.Type("y");
   Compact();
   EXPECT_EQ(RoomNames(), (std::vector<std::string>{"RM1.VAK", "RM2.VAK"}));

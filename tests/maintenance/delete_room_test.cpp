@@ -136,8 +136,7 @@ TEST_F(DeleteRoomTest, AsksWhenAnotherNodeIsWritingAPage) {
   DeleteRoom(session, state);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(state.currentRoom, 5);
-  EXPECT_EQ(Row(3),
-            " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
+  EXPECT_EQ(Row(3), " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
 
   io.Type("yYn");
   DeleteRoom(session, state);
@@ -196,15 +195,12 @@ TEST_F(DeleteRoomTest, CompactionAfterTheDeletionDoesNotAskAgain) {
   DeleteRoom(session, state);
   EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"8", "1", "2", "3"}));
-  // The node question fills its row and wraps its last blank onto the
-  // next; compaction's line end leaves one empty line below its question.
-  EXPECT_EQ(rows,
-            (std::vector<std::string>{
-                "", " Are you sure you want to DELETE this room? [Y/N] :",
-                " Another node is writing a page; renumbering may misdirect it. Continue? "
-                "[Y/N] :",
-                "", " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :", "",
-                "Working.."}));
+  // Compaction's line end leaves one empty line below its question.
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "", " Are you sure you want to DELETE this room? [Y/N] :",
+                      " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :",
+                      " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :",
+                      "", "Working..", ""}));
 }
 
 TEST_F(DeleteRoomTest, NothingIsLeftOfTheJournal) {
