@@ -154,7 +154,7 @@ TEST_F(DeleteRoomTest, AsksWhenAnotherCopyOfVakeditIsWritingAPage) {
   DeleteRoom(session, state);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Row(3),
-            " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
+            " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
 }
 
 TEST_F(DeleteRoomTest, NoQuestionUnlessAnotherNodeHoldsARoomAndAnOption) {
