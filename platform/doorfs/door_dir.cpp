@@ -197,8 +197,10 @@ void DoorDir::RenameNoReplace(std::string_view from, std::string_view to) const 
 }
 
 int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
-  if (Resolve(dosPath)) {
-    errno = EEXIST;
+  if (std::optional<std::string> existing = Resolve(dosPath)) {
+    struct stat st;
+    bool plain = StatDoorEntry(fd_, *existing, st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+    errno = plain ? EEXIST : kNotPlainEntry;
     return dos::kAccessDenied;
   }
   std::string target = SpellingForWrite(dosPath);

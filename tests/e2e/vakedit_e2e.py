@@ -400,6 +400,28 @@ def case_signal(args, name):
         check_menu_rows(pane)
 
 
+def case_fifo_room_then_sigterm(args):
+    """A FIFO in place of a room opens as an unreadable room at once, and
+    SIGTERM after it is a break, not a general failure."""
+
+    def fifo_room(door):
+        os.remove(os.path.join(door, "RM2.VAK"))
+        os.mkfifo(os.path.join(door, "RM2.VAK"))
+
+    with Pane(args.vakedit, args.door, "fifo", prepare=fifo_room) as pane:
+        wait_for_menu(pane)
+        pane.keys("e")
+        pane.wait_for(lambda: "Please choose an option" in pane.text(), "the browser")
+        pane.type("1")
+        pane.keys("Enter")
+        # Blocked in the open, vakedit would take the signal for a failed
+        # open; answering at the prompt again, it takes it for a break.
+        time.sleep(0.5)
+        os.kill(pane.vakedit_pid(), signal.SIGTERM)
+        check_ended(pane, 255)
+        check("^C" in pane.text(), f"no break shown:\n{pane.text()}")
+
+
 def case_fatal_signal(args, name):
     """A crash still gives the terminal back (best effort: modes, cursor)."""
     with Pane(args.vakedit, args.door, f"fatal-{name}") as pane:
@@ -644,6 +666,7 @@ CASES = {
     **{f"fatal_signal.{name}": (lambda a, n=name: case_fatal_signal(a, n))
        for name in ("SIGSEGV", "SIGABRT")},
     "hang_up": case_hang_up,
+    "fifo_room_then_sigterm": case_fifo_room_then_sigterm,
     "idle_costs_no_cpu": case_idle_costs_no_cpu,
     "small_terminal": case_small_terminal,
     "small_terminal_ignores_keys": case_small_terminal_ignores_keys,
