@@ -2,6 +2,7 @@
 // read from the door directory when libzip comes to it (and shown then),
 // and the archive goes to an ArchiveSink. Exceptions never cross libzip:
 // the callbacks only record failures, which are reported afterwards.
+#include "platform/doorfs/door_entry.h"
 #include "platform/archive/pack_files.h"
 
 #include <fcntl.h>
@@ -78,7 +79,7 @@ zip_int64_t OpenFile(FileSource& file) {
   PackJob& job = *file.job;
   job.output.File("Adding", file.name);
   if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
-  file.fd = ::openat(job.door.fd(), file.name.c_str(), O_RDONLY | O_CLOEXEC);
+  file.fd = OpenDoorEntry(job.door.fd(), file.name, O_RDONLY);
   if (file.fd < 0) {
     job.Fail("cannot read " + file.name + ": " +
              DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
