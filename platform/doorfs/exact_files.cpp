@@ -28,17 +28,24 @@ const char* FolderArgument(const std::string& path) {
 // On a file system without a no-replace rename: a hard link fails when the
 // target exists, then the old name goes. A link left by an interrupted
 // move is the same file under both names, so only the old name has to go.
-MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to) {
+MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to,
+                      int& err) {
   if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
     if (errno == ENOENT) return MoveResult::kSourceMissing;
-    if (errno != EEXIST) ThrowDosError(errno);
+    if (errno != EEXIST) {
+      err = errno;
+      return MoveResult::kFailed;
+    }
     struct stat source, target;
     if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
         ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
         source.st_dev != target.st_dev)
       return MoveResult::kTargetExists;
   }
-  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) ThrowDosError(errno);
+  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) {
+    err = errno;
+    return MoveResult::kFailed;
+  }
   return MoveResult::kMoved;
 }
 
@@ -76,6 +83,12 @@ void ReadExactFile(const DoorDir& door, const std::string& path, std::string& by
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path) {
   struct stat st;
   if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+std::optional<mode_t> ExactPlainFileMode(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return st.st_mode & 07777;
 }
 
@@ -153,18 +166,25 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path) {
 }
 
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
-  if (::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0) return true;
-  if (errno == ENOENT) return false;
-  ThrowDosError(errno);
+  int err = TryRenameExactReplacing(door, from, to);
+  if (err == ENOENT) return false;
+  if (err) ThrowDosError(err);
+  return true;
 }
 
-MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to) {
+int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
+  return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? 0 : errno;
+}
+
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
+                              int& err) {
   if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
     return MoveResult::kMoved;
   if (errno == EEXIST) return MoveResult::kTargetExists;
   if (errno == ENOENT) return MoveResult::kSourceMissing;
-  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to);
-  ThrowDosError(errno);
+  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to, err);
+  err = errno;
+  return MoveResult::kFailed;
 }
 
 int TryRemoveExact(const DoorDir& door, const std::string& path) {
