@@ -16,7 +16,7 @@ std::optional<std::string> RecoverInterruptedChanges(Session& session) {
       return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
     case RecoveryKind::kStopped:
       return " " + recovery.problem + ". The interrupted " + recovery.operation +
-             " cannot be completed until then; it was left in " + folder + ".";
+             " was left in " + folder + " for a later start to finish.";
     case RecoveryKind::kDamaged:
       break;
   }

@@ -8,6 +8,7 @@
 
 #include "console/number_rule.h"
 #include "console/text_file.h"
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/journal_steps.h"
 
@@ -185,27 +186,34 @@ void RemoveJournal(const DoorDir& door) {
 }
 
 Recovery RecoverJournal(const DoorDir& door) {
-  if (!ExactEntryExists(door, std::string(kJournalFolder))) return {};
-  ManifestSummary manifest = ReadManifestSummary(door);
-  std::string operation = OperationName(manifest);
-  if (ExactEntryExists(door, JournalPath(kJournalDone))) {
-    RemoveJournal(door);
-    return {RecoveryKind::kCompleted, operation, {}};
-  }
-  if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
-    if (!manifest.complete) return {RecoveryKind::kDamaged, operation, ManifestProblem(manifest)};
-    try {
-      ApplyJournal(door);
-    } catch (const JournalStopped& stopped) {
-      RecoveryKind kind = stopped.damaged() ? RecoveryKind::kDamaged : RecoveryKind::kStopped;
-      return {kind, operation, stopped.what()};
+  const std::string folder(kJournalFolder);
+  if (!ExactEntryExists(door, folder)) return {};
+  // What a failure of the next file operation means, in words.
+  std::string failing = JournalPath(kJournalManifest) + " cannot be read";
+  std::string operation(kUnnamedOperation);
+  try {
+    ManifestSummary manifest = ReadManifestSummary(door);
+    operation = OperationName(manifest);
+    failing = folder + " cannot be removed";
+    if (ExactEntryExists(door, JournalPath(kJournalDone))) {
+      RemoveJournal(door);
+      return {RecoveryKind::kCompleted, operation, {}};
     }
-    FinishJournal(door);
-    return {RecoveryKind::kCompleted, operation, {}};
+    if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
+      if (!manifest.complete) return {RecoveryKind::kDamaged, operation, ManifestProblem(manifest)};
+      ApplyJournal(door);
+      FinishJournal(door);
+      return {RecoveryKind::kCompleted, operation, {}};
+    }
+    bool begun = manifest.exists || FolderHasEntries(door);
+    RemoveJournal(door);
+    return {begun ? RecoveryKind::kRolledBack : RecoveryKind::kNothing, operation, {}};
+  } catch (const JournalStopped& stopped) {
+    RecoveryKind kind = stopped.damaged() ? RecoveryKind::kDamaged : RecoveryKind::kStopped;
+    return {kind, operation, stopped.what()};
+  } catch (const RunTimeError& error) {
+    return {RecoveryKind::kStopped, operation, failing + ": " + CodeReason(error.code())};
   }
-  bool begun = manifest.exists || FolderHasEntries(door);
-  RemoveJournal(door);
-  return {begun ? RecoveryKind::kRolledBack : RecoveryKind::kNothing, operation, {}};
 }
 
 }  // namespace vak

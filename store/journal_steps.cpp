@@ -33,7 +33,8 @@ std::string SystemReason(int err) {
   return reason;
 }
 
-// The words for a failure known only by its DOS code.
+}  // namespace
+
 std::string CodeReason(int code) {
   switch (code) {
     case dos::kFileNotFound:
@@ -60,8 +61,6 @@ std::string CodeReason(int code) {
       return "general failure";
   }
 }
-
-}  // namespace
 
 JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
                                bool damaged)

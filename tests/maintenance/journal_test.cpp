@@ -273,11 +273,44 @@ TEST_F(JournalTest, StepThatKeepsFailingStopsWithTheFileNamed) {
   EXPECT_TRUE(door.Exists("~VAKJRNL/COMMIT"));
   EXPECT_EQ(Recover(),
             " RM4.VAK cannot be moved to RM3.VAK: the disk is full. The interrupted compaction "
-            "of the rooms cannot be completed until then; it was left in ~VAKJRNL.");
+            "of the rooms was left in ~VAKJRNL for a later start to finish.");
   EXPECT_TRUE(door.Exists("~VAKJRNL/COMMIT"));
   refusing = false;
   EXPECT_EQ(Recover(), " The interrupted compaction of the rooms was completed.");
   EXPECT_EQ(Snapshot(), SnapshotOf(reference));
+}
+
+// A journal that cannot be read or removed at start is named with the
+// reason, and left; the start goes on to the menu instead of failing.
+TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
+  const std::string left =
+      ". The interrupted change of the rooms was left in ~VAKJRNL for a later start to finish.";
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // a name ending in "/" is a folder
+    std::string line;
+  } cases[] = {
+      {"completed, then a folder in the journal", {"DONE", "STRAY/"},
+       " ~VAKJRNL cannot be removed: access denied" + left},
+      {"rolled back, then a folder in the journal", {"R1", "STRAY/"},
+       " ~VAKJRNL cannot be removed: access denied" + left},
+      {"a folder for a manifest", {"COMMIT", "MANIFEST/"},
+       " ~VAKJRNL/MANIFEST cannot be read: access denied" + left},
+  };
+  for (const Case& c : cases) {
+    TempDoor fresh;
+    LayStore(fresh);
+    for (const std::string& name : c.files) {
+      if (name.ends_with("/")) {
+        std::filesystem::create_directories(fresh.path() + "/~VAKJRNL/" + name);
+      } else {
+        fresh.Write("~VAKJRNL/" + name, "");
+      }
+    }
+    Session on{console, fresh.dir()};
+    EXPECT_EQ(RecoverInterruptedChanges(on), c.line) << c.what;
+    EXPECT_TRUE(fresh.Exists("~VAKJRNL")) << c.what;
+  }
 }
 
 TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
