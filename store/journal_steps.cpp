@@ -100,38 +100,15 @@ void StepApplier::Retried(const Attempt& attempt) {
 }
 
 std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step, size_t index) {
-  std::string what;
+  const std::string failing = FailingStep(step);
   try {
+    if (StepHook()) StepHook()(index);
     switch (step.kind) {
-      case StepKind::kReplace: {
-        what = step.to + " cannot be replaced";
-        if (StepHook()) StepHook()(index);
-        int err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
-        if (err == ENOENT) {
-          // Renamed before: its bytes are looked for once the next step
-          // has left them where they stay.
-          madeBefore_ = step;
-          madeAt_ = step.to;
-        } else if (err) {
-          return Failure{what + ": " + SystemReason(err), DosCodeFromErrno(err)};
-        }
-        return std::nullopt;
-      }
-      case StepKind::kMove: {
-        what = step.from + " cannot be moved to " + step.to;
-        if (StepHook()) StepHook()(index);
-        int err = 0;
-        MoveResult moved = MoveExactNoReplace(door_, step.from, step.to, err);
-        if (moved == MoveResult::kFailed)
-          return Failure{what + ": " + SystemReason(err), DosCodeFromErrno(err)};
-        if (moved == MoveResult::kSourceMissing && !ExactEntryExists(door_, step.to))
-          return Failure{"neither " + step.from + " nor " + step.to + " is there",
-                         dos::kFileNotFound, true};
-        return std::nullopt;
-      }
+      case StepKind::kReplace:
+        return TryReplace(step, failing);
+      case StepKind::kMove:
+        return TryMove(step, failing);
       case StepKind::kRemove:
-        what = step.from + " cannot be removed";
-        if (StepHook()) StepHook()(index);
         if (remove_) {
           if (ExactEntryExists(door_, step.from)) remove_(step.from);
         } else {
@@ -140,17 +117,56 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
         }
         return std::nullopt;
       case StepKind::kCount:
-        what = door_.SpellingForWrite(kRoomCountFileName) + " cannot be rewritten";
-        if (StepHook()) StepHook()(index);
-        return TryCount(step);
+        ApplyCount(step);
+        return std::nullopt;
     }
   } catch (const RunTimeError& error) {
-    return Failure{what + ": " + CodeReason(error.code()), error.code()};
+    return Failure{failing + ": " + CodeReason(error.code()), error.code()};
   }
   return std::nullopt;
 }
 
-std::optional<StepApplier::Failure> StepApplier::TryCount(const JournalStep& step) {
+std::string StepApplier::FailingStep(const JournalStep& step) const {
+  switch (step.kind) {
+    case StepKind::kReplace:
+      return step.to + " cannot be replaced";
+    case StepKind::kMove:
+      return step.from + " cannot be moved to " + step.to;
+    case StepKind::kRemove:
+      return step.from + " cannot be removed";
+    case StepKind::kCount:
+      return door_.SpellingForWrite(kRoomCountFileName) + " cannot be rewritten";
+  }
+  return {};
+}
+
+std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& step,
+                                                            const std::string& failing) {
+  int err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
+  if (err == ENOENT) {
+    // Renamed before: its bytes are looked for once the next step has left
+    // them where they stay.
+    madeBefore_ = step;
+    madeAt_ = step.to;
+    return std::nullopt;
+  }
+  if (err) return Failure{failing + ": " + SystemReason(err), DosCodeFromErrno(err)};
+  return std::nullopt;
+}
+
+std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step,
+                                                         const std::string& failing) const {
+  int err = 0;
+  MoveResult moved = MoveExactNoReplace(door_, step.from, step.to, err);
+  if (moved == MoveResult::kFailed)
+    return Failure{failing + ": " + SystemReason(err), DosCodeFromErrno(err)};
+  if (moved == MoveResult::kSourceMissing && !ExactEntryExists(door_, step.to))
+    return Failure{"neither " + step.from + " nor " + step.to + " is there", dos::kFileNotFound,
+                   true};
+  return std::nullopt;
+}
+
+void StepApplier::ApplyCount(const JournalStep& step) {
   RoomCountFile count = ReadRoomCount(door_);
   applied_.countRead = true;
   if (count.roomCount == step.expectedCount) {
@@ -159,7 +175,6 @@ std::optional<StepApplier::Failure> StepApplier::TryCount(const JournalStep& ste
     applied_.countWritten = true;
   }
   applied_.count = count;
-  return std::nullopt;
 }
 
 std::optional<StepApplier::Failure> StepApplier::CheckMadeBefore() const {

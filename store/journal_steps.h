@@ -37,7 +37,12 @@ class StepApplier {
 
   void Retried(const Attempt& attempt);
   std::optional<Failure> TryStep(const JournalStep& step, size_t index);
-  std::optional<Failure> TryCount(const JournalStep& step);
+  // What a failure of the step means, before its reason.
+  std::string FailingStep(const JournalStep& step) const;
+  std::optional<Failure> TryReplace(const JournalStep& step, const std::string& failing);
+  std::optional<Failure> TryMove(const JournalStep& step, const std::string& failing) const;
+  // Throws RunTimeError when the count file cannot be read or written.
+  void ApplyCount(const JournalStep& step);
   std::optional<Failure> CheckMadeBefore() const;
   void CheckMadeBeforeRetried();
 
