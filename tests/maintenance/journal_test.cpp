@@ -1,6 +1,9 @@
 // Crash safety of delete and compaction: a change cut short after its
 // commit marker is completed at the next start, whatever step it reached;
-// one cut short before the marker is rolled back with nothing changed.
+// one cut short before the marker is rolled back with nothing changed. A
+// step that fails is tried again; a journal that does not match the door,
+// or a file that keeps refusing a step, stops with the file named and the
+// journal kept.
 #include "store/journal.h"
 
 #include <algorithm>
