@@ -70,8 +70,10 @@ void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber 
     if (link == fromText) return toText;
     return std::nullopt;
   };
+  // The room from itself is deleted, not rewritten.
   for (long room = 1; room <= count; ++room)
-    if (rooms.Exists(room)) RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
+    if (room != from && rooms.Exists(room))
+      RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
 }
 
 }  // namespace vak

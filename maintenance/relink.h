@@ -35,8 +35,8 @@ std::optional<std::string> RelinkedBytes(std::string_view bytes, const LinkRewri
 bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
                 ChangeSet& changes, std::string_view onlyLink = {});
 
-// Every existing room 1 to count, in ascending order: each link line that
-// reads exactly from becomes to.
+// Every existing room 1 to count but from itself (the room deleted), in
+// ascending order: each link line that reads exactly from becomes to.
 void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from, RoomNumber to,
                     int16_t count, ChangeSet& changes);
 

@@ -35,18 +35,24 @@ void RequireWorkFolders(const DoorDir& door, const std::string& path, const char
 // On a file system without a no-replace rename: a hard link fails when the
 // target exists, then the old name goes. A link left by an interrupted
 // move is the same file under both names, so only the old name has to go.
-MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to) {
+MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to,
+                      int& err) {
   if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
     if (errno == ENOENT) return MoveResult::kSourceMissing;
-    if (errno != EEXIST) ThrowFileError(errno, IoKind::kOther, from, "cannot rename");
+    if (errno != EEXIST) {
+      err = errno;
+      return MoveResult::kFailed;
+    }
     struct stat source, target;
     if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
         ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
         source.st_dev != target.st_dev)
       return MoveResult::kTargetExists;
   }
-  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT)
-    ThrowFileError(errno, IoKind::kOther, from, "cannot rename");
+  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) {
+    err = errno;
+    return MoveResult::kFailed;
+  }
   return MoveResult::kMoved;
 }
 
@@ -79,6 +85,12 @@ void ReadExactFile(const DoorDir& door, const std::string& path, std::string& by
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path) {
   struct stat st;
   if (StatDoorEntry(door.fd(), path, st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+std::optional<mode_t> ExactPlainFileMode(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return st.st_mode & 07777;
 }
 
@@ -163,22 +175,29 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path) {
 }
 
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
-  RequireWorkFolders(door, from, "cannot rename");
-  RequireWorkFolders(door, to, "cannot rename");
-  if (::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0) return true;
-  if (errno == ENOENT) return false;
-  ThrowFileError(errno, IoKind::kOther, from, "cannot rename");
+  int err = TryRenameExactReplacing(door, from, to);
+  if (err == ENOENT) return false;
+  if (err) ThrowFileError(err, IoKind::kOther, from, "cannot rename");
+  return true;
 }
 
-MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to) {
+int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
+  RequireWorkFolders(door, from, "cannot rename");
+  RequireWorkFolders(door, to, "cannot rename");
+  return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? 0 : errno;
+}
+
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
+                              int& err) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
   if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
     return MoveResult::kMoved;
   if (errno == EEXIST) return MoveResult::kTargetExists;
   if (errno == ENOENT) return MoveResult::kSourceMissing;
-  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to);
-  ThrowFileError(errno, IoKind::kOther, from, "cannot rename");
+  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to, err);
+  err = errno;
+  return MoveResult::kFailed;
 }
 
 int TryRemoveExact(const DoorDir& door, const std::string& path) {
