@@ -5,10 +5,7 @@
 
 namespace vak {
 
-namespace {
-
-// The DOS meaning of a code, for a failure that names no file.
-std::string_view DosCodeMeaning(int code) {
+std::string DosErrorMeaning(int code) {
   switch (code) {
     case dos::kFileNotFound: return "file not found";
     case dos::kPathNotFound: return "path not found";
@@ -24,8 +21,6 @@ std::string_view DosCodeMeaning(int code) {
   }
 }
 
-}  // namespace
-
 std::string DiagnosticLine(std::string_view message) {
   return "vakedit: " + std::string(message);
 }
@@ -40,7 +35,7 @@ std::string FileDiagnosticLine(std::string_view file, std::string_view verb, int
 // words, so a cron mail still tells the sysop what kind of failure it was.
 std::string RunTimeErrorLine(const RunTimeError& error) {
   return DiagnosticLine("run-time error " + std::to_string(error.code()) + ": " +
-                        std::string(DosCodeMeaning(error.code())));
+                        DosErrorMeaning(error.code()));
 }
 
 }  // namespace vak

@@ -9,6 +9,9 @@
 
 namespace vak {
 
+// The meaning of a DOS run-time error code in words ("access denied").
+std::string DosErrorMeaning(int code);
+
 // "vakedit: " and the message.
 std::string DiagnosticLine(std::string_view message);
 // "vakedit: FILE: cannot VERB: REASON", the reason the system's words
