@@ -14,28 +14,47 @@ bool IsBlankOrControl(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-}  // namespace
-
-std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option) {
-  int counter = 0;
+// Calls found with the index of each option's label line, in the order
+// the display numbers options, until it returns false.
+template <typename Found>
+void WalkShownOptions(const RoomLines& lines, Found found) {
   size_t next = kHeaderLines;
   while (next < lines.size()) {
     // The display sees only the first 255 characters of a line.
     std::string_view line = std::string_view(lines[next]).substr(0, kMaxTextLength);
     ++next;
     for (size_t i = 0; i < line.size(); i += 2) {
-      while (i < line.size() && line[i] != kMarkup) ++i;
-      if (i + 1 >= line.size()) break;  // no backtick left, or one without a code
+      i = line.find(kMarkup, i);
+      if (i == std::string_view::npos || i + 1 >= line.size()) break;  // none left, or no code
       if (line[i + 1] != 'O') continue;
       // The label and link lines are taken as such and never walked.
       size_t label = next;
       next += 2;
-      if (++counter < option) continue;
-      if (label + 1 >= lines.size()) return std::nullopt;
-      return OptionLines{label, label + 1};
+      if (!found(label)) return;
     }
   }
-  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option) {
+  std::optional<OptionLines> where;
+  int counter = 0;
+  WalkShownOptions(lines, [&](size_t label) {
+    if (++counter < option) return true;
+    if (label + 1 < lines.size()) where = OptionLines{label, label + 1};
+    return false;
+  });
+  return where;
+}
+
+void FindShownOptions(const RoomLines& lines, std::vector<OptionLines>& options) {
+  options.clear();
+  WalkShownOptions(lines, [&](size_t label) {
+    if (label + 1 >= lines.size()) return false;
+    options.push_back({label, label + 1});
+    return true;
+  });
 }
 
 std::optional<RoomNumber> ShownLink(std::string_view linkLine) {

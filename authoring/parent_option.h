@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "authoring/pending_page.h"
 #include "platform/doorfs/door_dir.h"
@@ -22,6 +23,10 @@ struct OptionLines {
 // The option-th option (from 1); nothing when the room has fewer options
 // or the file ends before its label or link line.
 std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option);
+// Every option in that order, found in one walk of the lines (a reader of
+// every room must not walk a room once per option). The list ends before
+// an option whose label or link line the file does not hold.
+void FindShownOptions(const RoomLines& lines, std::vector<OptionLines>& options);
 
 // A link line read as the display reads it: its first word as a number, 0
 // for a line without a word, nothing for a word that is no number.

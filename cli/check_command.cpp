@@ -31,7 +31,7 @@ Command AddCheckCommand(CLI::App& app) {
       } else {
         WriteCheckText(context.out, result);
       }
-      return result.findings.empty() ? exit_status::kSuccess : exit_status::kFound;
+      return result.FindingCount() == 0 ? exit_status::kSuccess : exit_status::kFound;
     });
   };
   return {check, run};

@@ -27,10 +27,31 @@ std::string Where(const Finding& finding) {
   return where + " (" + Printable(finding.file) + ")";
 }
 
+// The words of a finding: those of the link kinds and of orphans are made
+// here, from the link and the door.
+std::string Detail(const Finding& finding, const DoorCheck& check) {
+  const std::string to = "links to room " + FormatInteger(finding.link);
+  switch (finding.kind) {
+    case FindingKind::kMissingRoom:
+      return to + ", which has no file" + finding.detail;
+    case FindingKind::kLinkAboveCount:
+      return to + ", above the count of " + FormatInteger(check.roomCount.value_or(0)) +
+             finding.detail;
+    case FindingKind::kNegativeLink:
+    case FindingKind::kInexactLink:
+      return to + finding.detail;
+    case FindingKind::kOrphan:
+      return check.entranceExists ? "no chain of options from room 1 leads here"
+                                  : "room 1 does not exist, so no room can be reached";
+    default:
+      return finding.detail;
+  }
+}
+
 // Counts by kind, in the order of the kinds' list.
 std::vector<std::pair<std::string_view, long>> CountsByKind(const DoorCheck& check) {
   std::map<FindingKind, long> counts;
-  for (const Finding& finding : check.findings) ++counts[finding.kind];
+  check.ForEachFinding([&](const Finding& finding) { ++counts[finding.kind]; });
   std::vector<std::pair<std::string_view, long>> ordered;
   for (const auto& [kind, name] : kFindingNames)
     if (counts.count(kind)) ordered.emplace_back(name, counts[kind]);
@@ -40,9 +61,9 @@ std::vector<std::pair<std::string_view, long>> CountsByKind(const DoorCheck& che
 std::string SummaryText(const DoorCheck& check) {
   std::string text = "checked " + FormatInteger(check.roomsRead) +
                      (check.roomsRead == 1 ? " room: " : " rooms: ");
-  if (check.findings.empty()) return text + "no findings";
-  text += FormatInteger(long(check.findings.size())) +
-          (check.findings.size() == 1 ? " finding (" : " findings (");
+  const size_t findings = check.FindingCount();
+  if (findings == 0) return text + "no findings";
+  text += FormatInteger(long(findings)) + (findings == 1 ? " finding (" : " findings (");
   bool first = true;
   for (const auto& [name, count] : CountsByKind(check)) {
     if (!first) text += ", ";
@@ -52,7 +73,8 @@ std::string SummaryText(const DoorCheck& check) {
   return text + ")";
 }
 
-nlohmann::ordered_json Nullable(const std::optional<int>& value) {
+template <typename Number>
+nlohmann::ordered_json Nullable(const std::optional<Number>& value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
@@ -65,28 +87,27 @@ void WriteJsonLine(std::ostream& out, const nlohmann::ordered_json& object) {
 }  // namespace
 
 void WriteCheckText(std::ostream& out, const DoorCheck& check) {
-  for (const Finding& finding : check.findings)
-    out << FindingName(finding.kind) << ": " << Where(finding) << ": " << Printable(finding.detail)
-        << "\n";
+  check.ForEachFinding([&](const Finding& finding) {
+    out << FindingName(finding.kind) << ": " << Where(finding) << ": "
+        << Printable(Detail(finding, check)) << "\n";
+  });
   out << SummaryText(check) << "\n";
 }
 
 void WriteCheckJson(std::ostream& out, const DoorCheck& check) {
-  for (const Finding& finding : check.findings) {
-    std::optional<int> room;
-    if (finding.room) room = *finding.room;
+  check.ForEachFinding([&](const Finding& finding) {
     WriteJsonLine(out, {{"kind", FindingName(finding.kind)},
-                        {"room", Nullable(room)},
+                        {"room", Nullable(finding.room)},
                         {"option", Nullable(finding.option)},
                         {"file", finding.file.empty() ? nlohmann::ordered_json(nullptr)
                                                       : nlohmann::ordered_json(finding.file)},
-                        {"detail", finding.detail}});
-  }
+                        {"detail", Detail(finding, check)}});
+  });
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();
   for (const auto& [name, count] : CountsByKind(check)) counts[std::string(name)] = count;
   WriteJsonLine(out, {{"kind", "summary"},
                       {"rooms", check.roomsRead},
-                      {"findings", check.findings.size()},
+                      {"findings", check.FindingCount()},
                       {"counts", counts}});
 }
 

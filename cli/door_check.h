@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cli/finding.h"
@@ -11,9 +12,20 @@
 
 namespace vak {
 
+// The findings in lists that each come out sorted, so that none is sorted
+// again: a broken door's findings are many.
 struct DoorCheck {
-  std::vector<Finding> findings;  // sorted by room, then the others by file name
+  std::vector<Finding> roomFindings;   // of the rooms as read, in room order
+  std::vector<Finding> orphans;        // in room order
+  std::vector<Finding> claimFindings;  // of the node table's claims, by room
+  std::vector<Finding> doorFindings;   // of no room, by file name
   long roomsRead = 0;
+  std::optional<RoomNumber> roomCount;  // nothing when the count file cannot be read
+  bool entranceExists = false;          // whether room 1 exists
+
+  size_t FindingCount() const;
+  // Every finding by room, then those of no room by file name.
+  void ForEachFinding(const std::function<void(const Finding&)>& visit) const;
 };
 
 // Called after each room with the rooms read and the rooms in all.

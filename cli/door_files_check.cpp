@@ -1,8 +1,5 @@
 #include "cli/door_files_check.h"
 
-#include <map>
-#include <string>
-
 #include "authoring/work_file.h"
 #include "cli/claim_state.h"
 #include "console/number_rule.h"
@@ -22,27 +19,19 @@ namespace {
 constexpr size_t kCountFileLines = 4;
 constexpr std::string_view kImportWorkPrefix = "~VAKIMP.";
 constexpr int16_t kOwnNode = 0;
-
-// The name on disk, or the usual capitals for a file that is missing.
-std::string OnDisk(const DoorDir& door, std::string_view name) {
-  return door.Resolve(name).value_or(UpperCase(name));
-}
+constexpr std::string_view kDataFiles[] = {kRoomCountFileName, kSysopNamesFileName,
+                                           kNodeTableFileName};
 
 void Add(std::vector<Finding>& findings, FindingKind kind, std::string file, std::string detail) {
   findings.push_back({kind, std::nullopt, std::nullopt, std::move(file), std::move(detail)});
 }
 
-// The page vakedit's own node is typing lives in WORK0.VAK while the copy
-// typing it holds WORK0.LCK; without a holder it is a page cut short.
-bool WorkFileInUse(const DoorDir& door) {
-  const std::string lockName = WorkLockName(kOwnNode);
-  if (!door.FileExists(lockName)) return false;
-  FileLock probe(door, lockName, LockWait::kGiveUp, LockMode::kShared);
-  return !probe.IsHeld();
-}
-
 bool IsChangeInProgress(std::string_view name) {
   return name == kJournalFolder || name.substr(0, kImportWorkPrefix.size()) == kImportWorkPrefix;
+}
+
+bool IsOwnWorkFile(std::string_view name) {
+  return SameNameIgnoringCase(name, WorkFileName(kOwnNode));
 }
 
 // What a leftover is to the sysop.
@@ -53,11 +42,39 @@ std::string LeftoverDetail(std::string_view name) {
   return "a page typed in a vakedit cut short; typing the next page replaces it";
 }
 
+// The page vakedit's own node is typing lives in WORK0.VAK while the copy
+// typing it holds WORK0.LCK; without a holder it is a page cut short.
+bool WorkFileInUse(const DoorDir& door, const DoorEntries& entries) {
+  if (!entries.HasWorkLock()) return false;
+  FileLock probe(door, WorkLockName(kOwnNode), LockWait::kGiveUp, LockMode::kShared);
+  return !probe.IsHeld();
+}
+
+// The name for a finding about a data file: the spelling the program
+// reads, or capitals for a file that is missing.
+std::string FileNamed(const DoorDir& door, const DoorEntries& entries, std::string_view dataFile) {
+  if (!entries.Has(dataFile)) return UpperCase(dataFile);
+  return door.Resolve(dataFile).value_or(UpperCase(dataFile));
+}
+
 }  // namespace
 
-std::optional<RoomNumber> CheckCountFile(const DoorDir& door, std::vector<Finding>& findings) {
-  const std::string file = OnDisk(door, kRoomCountFileName);
-  if (!door.FileExists(kRoomCountFileName)) {
+void DoorEntries::Visit(std::string_view name) {
+  for (std::string_view data : kDataFiles)
+    if (SameNameIgnoringCase(name, data)) dataFiles_[UpperCase(data)].emplace_back(name);
+  if (SameNameIgnoringCase(name, WorkLockName(kOwnNode))) hasWorkLock_ = true;
+  if (IsChangeInProgress(name) || IsTemporaryName(name) || IsOwnWorkFile(name))
+    workFiles_.emplace_back(name);
+}
+
+bool DoorEntries::Has(std::string_view dataFile) const {
+  return dataFiles_.count(UpperCase(dataFile)) != 0;
+}
+
+std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries& entries,
+                                         std::vector<Finding>& findings) {
+  const std::string file = FileNamed(door, entries, kRoomCountFileName);
+  if (!entries.Has(kRoomCountFileName)) {
     Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
     return std::nullopt;
   }
@@ -75,9 +92,10 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, std::vector<Findin
   }
 }
 
-void CheckSysopNames(const DoorDir& door, std::vector<Finding>& findings) {
-  const std::string file = OnDisk(door, kSysopNamesFileName);
-  if (!door.FileExists(kSysopNamesFileName)) {
+void CheckSysopNames(const DoorDir& door, const DoorEntries& entries,
+                     std::vector<Finding>& findings) {
+  const std::string file = FileNamed(door, entries, kSysopNamesFileName);
+  if (!entries.Has(kSysopNamesFileName)) {
     Add(findings, FindingKind::kNoSysopNames, file, "the names file is missing");
     return;
   }
@@ -91,49 +109,43 @@ void CheckSysopNames(const DoorDir& door, std::vector<Finding>& findings) {
   }
 }
 
-void CheckNodeTable(const DoorDir& door, std::vector<Finding>& findings) {
-  const std::string file = OnDisk(door, kNodeTableFileName);
-  if (!door.FileExists(kNodeTableFileName)) {
-    Add(findings, FindingKind::kNoNodeTable, file,
+void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
+                    std::vector<Finding>& claimFindings, std::vector<Finding>& doorFindings) {
+  const std::string file = FileNamed(door, entries, kNodeTableFileName);
+  if (!entries.Has(kNodeTableFileName)) {
+    Add(doorFindings, FindingKind::kNoNodeTable, file,
         "no node table: no node can claim an option to write a page");
     return;
   }
   const NodeTable table = ReadNodeTable(door);
-  if (!table.endSeen) Add(findings, FindingKind::kBadNodeTable, file, "no END line");
+  if (!table.endSeen) Add(doorFindings, FindingKind::kBadNodeTable, file, "no END line");
   for (size_t node = 0; node < table.entries.size(); ++node) {
     const NodeEntry& entry = table.entries[node];
     ClaimJudgement judgement = JudgeClaim(door, entry);
     if (judgement.state != ClaimState::kStale) continue;
-    findings.push_back({FindingKind::kStaleClaim, NodeLineNumber(entry.roomLine),
-                        NodeLineNumber(entry.optionLine), file,
-                        "node " + FormatInteger(long(node)) + " claims it, but " +
-                            judgement.reason});
+    claimFindings.push_back({FindingKind::kStaleClaim, NodeLineNumber(entry.roomLine),
+                             NodeLineNumber(entry.optionLine), file,
+                             "node " + FormatInteger(long(node)) + " claims it, but " +
+                                 judgement.reason});
   }
 }
 
-void CheckDoorEntries(const DoorDir& door, std::vector<Finding>& findings) {
-  // A copy rewriting the node table holds this lock while its temporary
-  // exists: waiting for it keeps that temporary from looking left over.
-  FileLock nodeTableLock(door, kNodeLockFileName, LockWait::kWait, LockMode::kShared);
-  const bool workFileInUse = WorkFileInUse(door);
-  std::map<std::string, std::vector<std::string>> dataFiles;
-  std::vector<std::string> leftovers;
-  const int failed = door.ForEachEntry("", [&](std::string_view name) {
-    for (std::string_view data : {kRoomCountFileName, kSysopNamesFileName, kNodeTableFileName})
-      if (SameNameIgnoringCase(name, data)) dataFiles[UpperCase(data)].emplace_back(name);
-    const bool strayWorkFile = SameNameIgnoringCase(name, WorkFileName(kOwnNode)) && !workFileInUse;
-    if (IsChangeInProgress(name) || IsTemporaryName(name) || strayWorkFile)
-      leftovers.emplace_back(name);
-  });
-  if (failed) throw RunTimeError(failed);
-  for (const auto& [data, spellings] : dataFiles) {
+void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
+                    std::vector<Finding>& findings) {
+  for (const auto& [data, spellings] : entries.dataFiles()) {
     if (spellings.size() < 2) continue;
     std::string detail = FormatInteger(long(spellings.size())) + " files:";
     for (const std::string& spelling : spellings) detail += " " + spelling;
-    Add(findings, FindingKind::kTwoSpellings, OnDisk(door, data), detail);
+    Add(findings, FindingKind::kTwoSpellings, FileNamed(door, entries, data), detail);
   }
-  for (const std::string& name : leftovers)
+  const bool workFileInUse = WorkFileInUse(door, entries);
+  for (const std::string& name : entries.workFiles()) {
+    if (IsOwnWorkFile(name) && workFileInUse) continue;
+    // A copy rewriting the node table has its temporary for moments only:
+    // one still there after every room was read is left over.
+    if (IsTemporaryName(name) && !door.Resolve(name)) continue;
     Add(findings, FindingKind::kLeftoverWorkFile, name, LeftoverDetail(name));
+  }
 }
 
 }  // namespace vak

@@ -57,12 +57,15 @@ inline constexpr std::array<std::pair<FindingKind, std::string_view>, 19> kFindi
 
 std::string_view FindingName(FindingKind kind);
 
+// Small, since a broken door of 30,000 rooms may have thousands: the words
+// of the link kinds are made when the finding is printed.
 struct Finding {
   FindingKind kind;
   std::optional<RoomNumber> room;
-  std::optional<int> option;
-  std::string file;  // the file the finding is about, as spelled on disk
-  std::string detail;
+  std::optional<int16_t> option;
+  std::string file;    // the file the finding is about, as spelled on disk
+  std::string detail;  // for the link kinds, only what follows their words
+  RoomNumber link = 0;  // for the link kinds, the room the link leads to
 };
 
 }  // namespace vak

@@ -18,8 +18,12 @@ struct RoomAt {
   const std::string& fileName;
   std::vector<Finding>& findings;
 
-  void Add(FindingKind kind, std::string detail, std::optional<int> option = std::nullopt) {
-    findings.push_back({kind, room, option, fileName, std::move(detail)});
+  void Add(FindingKind kind, std::string detail) {
+    findings.push_back({kind, room, std::nullopt, fileName, std::move(detail)});
+  }
+  void AddLink(FindingKind kind, int option, RoomNumber link, std::string detail = "") {
+    findings.push_back(
+        {kind, room, static_cast<int16_t>(option), fileName, std::move(detail), link});
   }
 };
 
@@ -64,40 +68,34 @@ std::string InexactNote(const std::string& line, RoomNumber link) {
 
 }  // namespace
 
-std::vector<RoomNumber> CheckRoom(const RoomCheckDoor& door, RoomNumber room,
-                                  const std::string& fileName, const RoomLines& lines,
-                                  std::vector<Finding>& findings) {
+void CheckRoom(const RoomCheckDoor& door, RoomNumber room, const std::string& fileName,
+               const RoomLines& lines, std::vector<ShownOptionLink>& options,
+               std::vector<RoomNumber>& targets, std::vector<Finding>& findings) {
   RoomAt at{room, fileName, findings};
   CheckLines(at, lines);
-  std::vector<RoomNumber> targets;
-  const std::vector<ShownOptionLink> options = ShownOptionLinks(lines);
+  targets.clear();
+  ShownOptionLinks(lines, options);
   for (size_t i = 0; i < options.size(); ++i) {
     const int option = static_cast<int>(i + 1);
     const std::string& line = lines[options[i].linkLine];
     if (!options[i].link) {
-      at.Add(FindingKind::kBadLink, "link line \"" + line + "\" is not a number", option);
+      at.AddLink(FindingKind::kBadLink, option, 0, "link line \"" + line + "\" is not a number");
       continue;
     }
     const RoomNumber link = *options[i].link;
-    const std::string to = "links to room " + FormatInteger(link);
     if (link == 0) continue;  // a page not written yet
     if (link < 0) {
-      at.Add(FindingKind::kNegativeLink, to, option);
+      at.AddLink(FindingKind::kNegativeLink, option, link);
     } else if (door.roomCount && link > *door.roomCount) {
-      at.Add(FindingKind::kLinkAboveCount,
-             to + ", above the count of " + FormatInteger(*door.roomCount) +
-                 InexactNote(line, link),
-             option);
+      at.AddLink(FindingKind::kLinkAboveCount, option, link, InexactNote(line, link));
     } else if (!door.rooms.Exists(link)) {
-      at.Add(FindingKind::kMissingRoom, to + ", which has no file" + InexactNote(line, link),
-             option);
+      at.AddLink(FindingKind::kMissingRoom, option, link, InexactNote(line, link));
     } else {
       if (!LinkLineIs(line, link))
-        at.Add(FindingKind::kInexactLink, to + InexactNote(line, link), option);
+        at.AddLink(FindingKind::kInexactLink, option, link, InexactNote(line, link));
       targets.push_back(link);
     }
   }
-  return targets;
 }
 
 }  // namespace vak

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/finding.h"
+#include "cli/shown_options.h"
 #include "maintenance/room_directory.h"
 #include "store/room_file.h"
 
@@ -21,10 +22,11 @@ struct RoomCheckDoor {
   std::optional<RoomNumber> roomCount;
 };
 
-// Adds the room's findings; gives the rooms its options lead to that a
-// caller can open, in option order.
-std::vector<RoomNumber> CheckRoom(const RoomCheckDoor& door, RoomNumber room,
-                                  const std::string& fileName, const RoomLines& lines,
-                                  std::vector<Finding>& findings);
+// Adds the room's findings. targets becomes the rooms its options lead to
+// that a caller can open, in option order; options is room for the work,
+// kept from room to room.
+void CheckRoom(const RoomCheckDoor& door, RoomNumber room, const std::string& fileName,
+               const RoomLines& lines, std::vector<ShownOptionLink>& options,
+               std::vector<RoomNumber>& targets, std::vector<Finding>& findings);
 
 }  // namespace vak

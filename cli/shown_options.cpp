@@ -4,13 +4,12 @@
 
 namespace vak {
 
-std::vector<ShownOptionLink> ShownOptionLinks(const RoomLines& lines) {
-  std::vector<ShownOptionLink> options;
-  for (int number = 1;; ++number) {
-    std::optional<OptionLines> where = FindShownOption(lines, number);
-    if (!where) return options;
-    options.push_back({where->labelLine, where->linkLine, ShownLink(lines[where->linkLine])});
-  }
+void ShownOptionLinks(const RoomLines& lines, std::vector<ShownOptionLink>& options) {
+  std::vector<OptionLines> places;
+  FindShownOptions(lines, places);
+  options.clear();
+  for (const OptionLines& where : places)
+    options.push_back({where.labelLine, where.linkLine, ShownLink(lines[where.linkLine])});
 }
 
 }  // namespace vak

@@ -19,7 +19,8 @@ struct ShownOptionLink {
   std::optional<RoomNumber> link;
 };
 
-// Every option of the room in the order the display numbers them.
-std::vector<ShownOptionLink> ShownOptionLinks(const RoomLines& lines);
+// Every option of the room in the order the display numbers them, into a
+// list whose room is reused from room to room.
+void ShownOptionLinks(const RoomLines& lines, std::vector<ShownOptionLink>& options);
 
 }  // namespace vak

@@ -25,6 +25,8 @@ class TextFileReader {
   bool AtEnd();
   // The next line whole, however long, without its end.
   std::string ReadWholeLine();
+  // The same into a string whose room is reused, for a reader of many files.
+  void ReadWholeLine(std::string& line);
   // The next line cut at 255 characters; the rest of it is skipped.
   std::string ReadFileLine();
   // Skips blanks, control codes and line ends, then converts the word that
@@ -38,7 +40,7 @@ class TextFileReader {
  private:
   // The next byte without taking it, or -1 at the end (Ctrl-Z included).
   int Peek();
-  std::string ReadLine(size_t limit);
+  void ReadLine(size_t limit, std::string& line);
   void Take() { ++position_; }
 
   InputFile file_;

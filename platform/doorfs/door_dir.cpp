@@ -108,7 +108,11 @@ bool DoorDir::IsDirectory(std::string_view dosPath) const {
 int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   if (!spelling) return MissingCode(dosPath);
-  int fd = ::openat(fd_, spelling->c_str(), O_RDONLY | O_CLOEXEC);
+  return TryOpenSpelled(*spelling, file);
+}
+
+int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file) const {
+  int fd = ::openat(fd_, spelling.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
