@@ -1,6 +1,6 @@
-// The whole check of a door: every room read once, in number order, one
-// at a time, then which rooms room 1 reaches, then the data files. Changes
-// nothing.
+// The whole check of a door: every room read once, by a few workers each
+// reading one stretch of room numbers in order, then which rooms room 1
+// reaches, then the data files. Changes nothing.
 #pragma once
 
 #include <functional>
@@ -13,12 +13,13 @@
 namespace vak {
 
 // The findings in lists that each come out sorted, so that none is sorted
-// again: a broken door's findings are many.
+// again.
 struct DoorCheck {
-  std::vector<Finding> roomFindings;   // of the rooms as read, in room order
-  std::vector<Finding> orphans;        // in room order
-  std::vector<Finding> claimFindings;  // of the node table's claims, by room
-  std::vector<Finding> doorFindings;   // of no room, by file name
+  // Of the rooms as read: one list per stretch of room numbers, in order.
+  std::vector<FindingList> roomFindings;
+  FindingList orphans;                 // in room order
+  FindingList claimFindings;           // of the node table's claims, by room
+  FindingList doorFindings;            // of no room, by file name
   long roomsRead = 0;
   std::optional<RoomNumber> roomCount;  // nothing when the count file cannot be read
   bool entranceExists = false;          // whether room 1 exists

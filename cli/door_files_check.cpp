@@ -22,7 +22,7 @@ constexpr int16_t kOwnNode = 0;
 constexpr std::string_view kDataFiles[] = {kRoomCountFileName, kSysopNamesFileName,
                                            kNodeTableFileName};
 
-void Add(std::vector<Finding>& findings, FindingKind kind, std::string file, std::string detail) {
+void Add(FindingList& findings, FindingKind kind, std::string file, std::string detail) {
   findings.push_back({kind, std::nullopt, std::nullopt, std::move(file), std::move(detail)});
 }
 
@@ -72,7 +72,7 @@ bool DoorEntries::Has(std::string_view dataFile) const {
 }
 
 std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries& entries,
-                                         std::vector<Finding>& findings) {
+                                         FindingList& findings) {
   const std::string file = FileNamed(door, entries, kRoomCountFileName);
   if (!entries.Has(kRoomCountFileName)) {
     Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
@@ -93,7 +93,7 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
 }
 
 void CheckSysopNames(const DoorDir& door, const DoorEntries& entries,
-                     std::vector<Finding>& findings) {
+                     FindingList& findings) {
   const std::string file = FileNamed(door, entries, kSysopNamesFileName);
   if (!entries.Has(kSysopNamesFileName)) {
     Add(findings, FindingKind::kNoSysopNames, file, "the names file is missing");
@@ -110,7 +110,7 @@ void CheckSysopNames(const DoorDir& door, const DoorEntries& entries,
 }
 
 void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
-                    std::vector<Finding>& claimFindings, std::vector<Finding>& doorFindings) {
+                    FindingList& claimFindings, FindingList& doorFindings) {
   const std::string file = FileNamed(door, entries, kNodeTableFileName);
   if (!entries.Has(kNodeTableFileName)) {
     Add(doorFindings, FindingKind::kNoNodeTable, file,
@@ -131,7 +131,7 @@ void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
 }
 
 void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
-                    std::vector<Finding>& findings) {
+                    FindingList& findings) {
   for (const auto& [data, spellings] : entries.dataFiles()) {
     if (spellings.size() < 2) continue;
     std::string detail = FormatInteger(long(spellings.size())) + " files:";

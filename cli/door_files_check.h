@@ -38,20 +38,20 @@ class DoorEntries {
 // The room count, or nothing (and a finding) when the count file is
 // missing or holds a line that is no number.
 std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries& entries,
-                                         std::vector<Finding>& findings);
+                                         FindingList& findings);
 
 void CheckSysopNames(const DoorDir& door, const DoorEntries& entries,
-                     std::vector<Finding>& findings);
+                     FindingList& findings);
 
 // The table's form (into doorFindings) and every claim on a room gone or
 // an option no longer 0 (into claimFindings).
 void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
-                    std::vector<Finding>& claimFindings, std::vector<Finding>& doorFindings);
+                    FindingList& claimFindings, FindingList& doorFindings);
 
 // Data files spelled twice, and the temporaries, journals and staging
 // folders of vakedit. Called while this copy holds the program lock
 // shared, so no copy is changing the rooms and none of them is in use.
 void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
-                    std::vector<Finding>& findings);
+                    FindingList& findings);
 
 }  // namespace vak

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,5 +68,12 @@ struct Finding {
   std::string detail;  // for the link kinds, only what follows their words
   RoomNumber link = 0;  // for the link kinds, the room the link leads to
 };
+
+}  // namespace vak
+
+namespace vak {
+
+// A broken door's findings are many: a deque grows without copying them.
+using FindingList = std::deque<Finding>;
 
 }  // namespace vak

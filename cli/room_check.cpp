@@ -16,7 +16,7 @@ constexpr size_t kHeaderLines = 4;
 struct RoomAt {
   RoomNumber room;
   const std::string& fileName;
-  std::vector<Finding>& findings;
+  FindingList& findings;
 
   void Add(FindingKind kind, std::string detail) {
     findings.push_back({kind, room, std::nullopt, fileName, std::move(detail)});
@@ -69,15 +69,15 @@ std::string InexactNote(const std::string& line, RoomNumber link) {
 }  // namespace
 
 void CheckRoom(const RoomCheckDoor& door, RoomNumber room, const std::string& fileName,
-               const RoomLines& lines, std::vector<ShownOptionLink>& options,
-               std::vector<RoomNumber>& targets, std::vector<Finding>& findings) {
+               const RoomLines& lines, ShownOptionFinder& finder,
+               std::vector<RoomNumber>& targets, FindingList& findings) {
   RoomAt at{room, fileName, findings};
   CheckLines(at, lines);
   targets.clear();
-  ShownOptionLinks(lines, options);
+  const std::vector<ShownOptionLink>& options = finder.Find(lines);
   for (size_t i = 0; i < options.size(); ++i) {
     const int option = static_cast<int>(i + 1);
-    const std::string& line = lines[options[i].linkLine];
+    const std::string& line = lines[options[i].where.linkLine];
     if (!options[i].link) {
       at.AddLink(FindingKind::kBadLink, option, 0, "link line \"" + line + "\" is not a number");
       continue;

@@ -23,10 +23,10 @@ struct RoomCheckDoor {
 };
 
 // Adds the room's findings. targets becomes the rooms its options lead to
-// that a caller can open, in option order; options is room for the work,
-// kept from room to room.
+// that a caller can open, in option order; the finder is kept from room to
+// room.
 void CheckRoom(const RoomCheckDoor& door, RoomNumber room, const std::string& fileName,
-               const RoomLines& lines, std::vector<ShownOptionLink>& options,
-               std::vector<RoomNumber>& targets, std::vector<Finding>& findings);
+               const RoomLines& lines, ShownOptionFinder& finder,
+               std::vector<RoomNumber>& targets, FindingList& findings);
 
 }  // namespace vak

@@ -2,7 +2,12 @@
 
 namespace vak {
 
-void RoomGraph::AddLinks(RoomNumber room, const std::vector<RoomNumber>& targets) {
+RoomGraph::RoomGraph(size_t rooms, size_t links) {
+  starts_.reserve(rooms + 1);
+  targets_.reserve(links);
+}
+
+void RoomGraph::AddLinks(RoomNumber room, std::span<const RoomNumber> targets) {
   const auto end = static_cast<uint32_t>(targets_.size());
   while (starts_.size() <= static_cast<size_t>(room)) starts_.push_back(end);
   targets_.insert(targets_.end(), targets.begin(), targets.end());

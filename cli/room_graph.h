@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "store/room_file.h"
@@ -13,8 +14,12 @@ namespace vak {
 
 class RoomGraph {
  public:
+  // Room for this many room numbers and links, so the lists never grow by
+  // copying.
+  RoomGraph(size_t rooms, size_t links);
+
   // Rooms are added in increasing number; a room never added has no links.
-  void AddLinks(RoomNumber room, const std::vector<RoomNumber>& targets);
+  void AddLinks(RoomNumber room, std::span<const RoomNumber> targets);
   // Per room number below rooms: true when some chain of options from the
   // start reaches it (the start itself included).
   std::vector<bool> ReachedFrom(RoomNumber start, size_t rooms) const;

@@ -8,16 +8,12 @@
 
 namespace vak {
 
-namespace {
-constexpr int kCtrlZ = 26;
-}
-
 TextFileReader::TextFileReader(const DoorDir& dir, std::string_view dosPath)
     : file_(dir.OpenForReading(dosPath)) {}
 
 TextFileReader::TextFileReader(InputFile file) : file_(std::move(file)) {}
 
-int TextFileReader::Peek() {
+int TextFileReader::PeekSlowly() {
   if (ended_) return -1;
   if (position_ == filled_) {
     filled_ = file_.Read(buffer_, sizeof buffer_);

@@ -39,7 +39,15 @@ class TextFileReader {
 
  private:
   // The next byte without taking it, or -1 at the end (Ctrl-Z included).
-  int Peek();
+  // Inline for the bytes already in the buffer: it is called several
+  // times a line.
+  int Peek() {
+    if (!ended_ && position_ < filled_ && buffer_[position_] != kCtrlZ)
+      return static_cast<unsigned char>(buffer_[position_]);
+    return PeekSlowly();
+  }
+  int PeekSlowly();
+  static constexpr char kCtrlZ = 26;
   void ReadLine(size_t limit, std::string& line);
   void Take() { ++position_; }
 

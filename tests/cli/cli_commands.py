@@ -358,6 +358,26 @@ def case_check_failed_read(args):
               "Runtime error" not in result.stderr + result.stdout, show(result))
 
 
+def case_check_large_door_in_order(args):
+    """A door large enough to be read in stretches side by side still gives
+    its findings by room: those read in different stretches, the orphans
+    found after all rooms and a claim on a room, merged in one order."""
+    with Door(args) as door:
+        rooms = 9003
+        for number in range(1, rooms + 1):
+            new_room(door.path, number, [number % 9000 + 1])
+        set_count(door.path, rooms)
+        add_option(door.path, 2000, "9500")
+        add_option(door.path, 8000, "x")
+        write(door.path, "NODES.VAK", CRLF.join(["0", "0", "3000", "1", "END"]) + CRLF)
+        result, findings, summary = check_json(door)
+        expect_status(result, 1)
+        got = [(f["kind"], f["room"]) for f in findings]
+        check(got == [("link-above-count", 2000), ("stale-claim", 3000), ("bad-link", 8000),
+                      ("orphan", 9001), ("orphan", 9002), ("orphan", 9003)], show(result))
+        check(summary["rooms"] == rooms, show(result))
+
+
 # --- nodes ---------------------------------------------------------------------
 
 # Node 1 writes the page behind room 1's empty option 4 (live); node 2's
@@ -480,6 +500,7 @@ CASES = {
     "check_held_work_files": case_check_held_work_files,
     "check_refuses_while_changed": case_check_refuses_while_changed,
     "check_failed_read": case_check_failed_read,
+    "check_large_door_in_order": case_check_large_door_in_order,
     "cron_no_progress": case_cron_no_progress,
     "nodes_lists_the_table": case_nodes_lists_the_table,
     "nodes_release": case_nodes_release,
