@@ -21,7 +21,15 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from vakedit_e2e import CaseFailed, Pane, check, check_ended, run_cases, wait_for_menu  # noqa: E402
+from vakedit_e2e import (  # noqa: E402
+    CaseFailed,
+    CaseSkipped,
+    Pane,
+    check,
+    check_ended,
+    run_cases,
+    wait_for_menu,
+)
 from browser_e2e import wait_for_room  # noqa: E402
 
 COMMANDS = ["check", "nodes", "help"]
@@ -427,6 +435,11 @@ SLOW_OPEN = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=1000"]
 SLOW_ROOMS = 3000
 
 
+def need_strace():
+    if shutil.which("strace") is None:
+        raise CaseSkipped("strace is not installed")
+
+
 def slow_door(path):
     for number in range(1, SLOW_ROOMS + 1):
         new_room(path, number, [number % SLOW_ROOMS + 1])
@@ -436,6 +449,7 @@ def slow_door(path):
 def case_cron_no_progress(args):
     """As cron runs it: no terminal, standard input from /dev/null, standard
     error to a file. A check that runs for seconds shows no progress."""
+    need_strace()
     with Door(args) as door:
         slow_door(door.path)
         with open(os.path.join(door.top, "stderr"), "w+") as err:
@@ -450,6 +464,7 @@ def case_cron_no_progress(args):
 def case_progress_on_terminal(args):
     """On a terminal the same check shows its bar on standard error while it
     runs (rooms done of all, the rate), and with --quiet shows none."""
+    need_strace()
     for quiet, shown in (((), True), (("--quiet",), False)):
         pane = Pane(shutil.which("strace"), args.door, "progress")
         slow_door(pane.door)
