@@ -4,20 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/diagnostic.h"
 #include "console/number_rule.h"
 
 namespace vak {
 
 namespace {
-
-// Callers and hostile files choose these bytes: none of them may act on
-// the sysop's terminal.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
-  return shown;
-}
 
 std::string Where(const Finding& finding) {
   std::string where;

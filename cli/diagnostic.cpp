@@ -31,6 +31,13 @@ std::string FileDiagnosticLine(std::string_view file, std::string_view verb, int
   return DiagnosticLine(std::string(file) + ": cannot " + std::string(verb) + ": " + reason);
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  return shown;
+}
+
 // The error carries only its DOS code today; the line says that code in
 // words, so a cron mail still tells the sysop what kind of failure it was.
 std::string RunTimeErrorLine(const RunTimeError& error) {

@@ -390,7 +390,7 @@ def case_check_large_door_in_order(args):
 
 # Node 1 writes the page behind room 1's empty option 4 (live); node 2's
 # claim is on option 1, which leads to room 2 already (stale).
-CLAIMS = CRLF.join(["0", "0", "1", "4", "1", "1", "0", "0", "END"]) + CRLF
+CLAIMS = CRLF.join(["0", "0", "1", "4", "1", "1", "\x1b[2J", "0", "END"]) + CRLF
 
 
 def case_nodes_lists_the_table(args):
@@ -403,7 +403,7 @@ def case_nodes_lists_the_table(args):
                        ["0", "0", "0", "free"],
                        ["1", "1", "4", "writing"],
                        ["2", "1", "1", "stale (option 1 of room 1 is no longer 0)"],
-                       ["3", "0", "0", "free"]], show(result))
+                       ["3", "?[2J", "0", "free"]], show(result))
 
 
 def case_nodes_release(args):
@@ -415,11 +415,11 @@ def case_nodes_release(args):
         expect_status(result, 0)
         check(result.stdout == "released the claim of node 1\n", show(result))
         with open(os.path.join(door.path, "NODES.VAK"), newline="") as f:
-            check(f.read() == CRLF.join(["0", "0", "0", "0", "1", "1", "0", "0", "END"]) + CRLF,
+            check(f.read() == CRLF.join(["0", "0", "0", "0", "1", "1", "\x1b[2J", "0", "END"]) + CRLF,
                   "the table after the release")
-        result = door.run("nodes", "--release", "3")
+        result = door.run("nodes", "--release", "0")
         expect_status(result, 0)
-        check(result.stdout == "node 3 holds no claim\n", show(result))
+        check(result.stdout == "node 0 holds no claim\n", show(result))
         expect_one_line_error(door.run("nodes", "--release", "9"), 1, "no node 9")
 
 
