@@ -10,6 +10,7 @@ packages=(
   tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev
   valgrind
+  openssh-server openssh-client sshfs fuse3
 )
 
 missing=()

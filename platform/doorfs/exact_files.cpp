@@ -10,10 +10,7 @@
 #include <cstdio>
 
 #include "platform/doorfs/dos_error.h"
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
+#include "platform/doorfs/no_replace_rename.h"
 
 namespace vak {
 
@@ -23,23 +20,6 @@ constexpr size_t kFirstReadSize = 4096;
 
 const char* FolderArgument(const std::string& path) {
   return path.empty() ? "." : path.c_str();
-}
-
-// On a file system without a no-replace rename: a hard link fails when the
-// target exists, then the old name goes. A link left by an interrupted
-// move is the same file under both names, so only the old name has to go.
-MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to) {
-  if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
-    if (errno == ENOENT) return MoveResult::kSourceMissing;
-    if (errno != EEXIST) ThrowDosError(errno);
-    struct stat source, target;
-    if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
-        ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
-        source.st_dev != target.st_dev)
-      return MoveResult::kTargetExists;
-  }
-  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) ThrowDosError(errno);
-  return MoveResult::kMoved;
 }
 
 }  // namespace
@@ -159,12 +139,11 @@ bool RenameExactReplacing(const DoorDir& door, const std::string& from, const st
 }
 
 MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to) {
-  if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
-    return MoveResult::kMoved;
-  if (errno == EEXIST) return MoveResult::kTargetExists;
-  if (errno == ENOENT) return MoveResult::kSourceMissing;
-  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to);
-  ThrowDosError(errno);
+  int err = RenameWithoutReplacing(door.fd(), from, to);
+  if (err == 0) return MoveResult::kMoved;
+  if (err == EEXIST) return MoveResult::kTargetExists;
+  if (err == ENOENT) return MoveResult::kSourceMissing;
+  ThrowDosError(err);
 }
 
 int TryRemoveExact(const DoorDir& door, const std::string& path) {
