@@ -5,12 +5,16 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libncurses-dev libzip-dev
+  libncurses-dev libzip-dev libgraphviz-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev
   valgrind
+  chromium nodejs
 )
+# npm comes with some builds of nodejs and as a package of its own with
+# Debian's: ask for the package only when the command is missing.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
