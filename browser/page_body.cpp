@@ -7,19 +7,16 @@
 
 #include "browser/hot_keys.h"
 #include "console/number_rule.h"
+#include "store/body_markup.h"
 #include "store/room_file.h"
 
 namespace vak {
 
 namespace {
 
-constexpr char kMarkup = '`';
 // Lines drawn since the last pause; the header counts as the first five.
 constexpr int kLinesBeforeBody = 5;
 constexpr int kLinesPerPage = 24;
-// A full line wrapped by the page entry can end in a blank here; showing
-// it would leave an empty row, because the console wraps after column 80.
-constexpr size_t kLastColumn = 80;
 
 struct BodyWalk {
   Console& console;
@@ -45,12 +42,9 @@ void ShowOption(BodyWalk& walk) {
   walk.console.WriteGlyphs(walk.state.shownOptions.back().label);
 }
 
-void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
-  int code = FirstCharCode(std::string_view(&codeCharacter, 1));
-  if (code >= 'A' && code <= 'F') {
-    walk.console.SetTextColour(code - 55);
-  } else if (code >= '0' && code <= '9') {
-    walk.console.SetTextColour(code - 48);
+void ApplyMarkup(BodyWalk& walk, char code) {
+  if (std::optional<int> colour = MarkupColour(code)) {
+    walk.console.SetTextColour(*colour);
   } else if (code == 'O') {
     ShowOption(walk);
   } else if (code == 'N') {
@@ -62,26 +56,9 @@ void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
 
 // Writes one body line; plain stretches go out in one piece.
 void WriteBodyLine(BodyWalk& walk, std::string_view line) {
-  size_t plainFrom = 0;
-  auto writePlain = [&](size_t end) {
-    if (end > plainFrom) walk.console.WriteGlyphs(line.substr(plainFrom, end - plainFrom));
-  };
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == kMarkup) {
-      writePlain(i);
-      // A backtick that ends the line has no code and shows nothing.
-      if (i + 1 < line.size()) ApplyMarkup(walk, line[i + 1]);
-      i += 2;
-      plainFrom = i;
-    } else if (line[i] == ' ' && i + 1 == kLastColumn) {
-      writePlain(i);
-      plainFrom = ++i;
-    } else {
-      ++i;
-    }
-  }
-  writePlain(line.size());
+  WalkBodyLine(
+      line, [&](std::string_view text) { walk.console.WriteGlyphs(text); },
+      [&](char code) { ApplyMarkup(walk, code); });
   walk.console.WriteLineEnd();
 }
 
