@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libncurses-dev libzip-dev libgraphviz-dev fonts-dejavu-core
+  libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
+  libgraphviz-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev

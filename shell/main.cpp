@@ -1,14 +1,24 @@
-// vakedit: run with no arguments in the door's directory.
-#include <cstdio>
-#include <memory>
+// vakedit: with no arguments, the interactive program in the door's
+// directory; with arguments, the command line (cli/), which runs a command
+// or names the directory the interactive program works in.
+#include <unistd.h>
 
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/terminal/terminal.h"
 #include "shell/program.h"
 
-int main() {
+namespace {
+
+int RunInteractive() {
   std::unique_ptr<vak::Terminal> terminal;
   try {
     terminal = vak::Terminal::Open();
@@ -28,4 +38,23 @@ int main() {
   }
   terminal->Restore(console.screen());
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vak::CommandLineOutcome outcome =
+        vak::RunCommandLine(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    std::cout.flush();
+    if (!outcome.interactive) return outcome.status;
+    // The screens, and the commands a sysop runs from them, work in the
+    // current directory: -C makes the door it.
+    if (chdir(outcome.doorPath.c_str()) != 0) {
+      std::perror(("vakedit: " + outcome.doorPath).c_str());
+      return 2;
+    }
+  }
+  return RunInteractive();
 }

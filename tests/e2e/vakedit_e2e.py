@@ -127,7 +127,7 @@ class Pane:
     """vakedit in a pane of its own tmux server, in a fresh door directory."""
 
     def __init__(self, vakedit, door, name, term="tmux-256color", width=80, height=25,
-                 prepare=None):
+                 prepare=None, arguments=()):
         self.root = tempfile.mkdtemp(prefix=f"vak-e2e-{name}-")
         self.door = os.path.join(self.root, "door")
         shutil.copytree(door, self.door)
@@ -139,6 +139,8 @@ class Pane:
         self.vakedit = os.path.abspath(vakedit)
         self.term = term
         self.width, self.height = width, height
+        self.arguments = arguments
+        self.cwd = None  # the door itself unless a case sets another folder
 
     def __enter__(self):
         self.start()
@@ -175,11 +177,12 @@ class Pane:
         q = shlex.quote
         # The inner shell records its pid and becomes vakedit, so signals
         # can be sent to vakedit itself.
-        run = f"echo $$ > {q(self.path('pid'))}; exec {q(self.vakedit)}"
+        command = " ".join(q(word) for word in (self.vakedit, *self.arguments))
+        run = f"echo $$ > {q(self.path('pid'))}; exec {command}"
         # Lines of the shell's before vakedit, which must not show through
         # the last screen; a line after it, where the shell's prompt would be.
         script = (
-            f"cd {q(self.door)} || exit 1; "
+            f"cd {q(self.cwd or self.door)} || exit 1; "
             "for i in $(seq 30); do echo shell-line-$i-before-vakedit-started-here; done; "
             f"TERM={q(self.term)} sh -c {q(run)}; "
             f"echo $? > {q(self.path('status.tmp'))}; "

@@ -1,0 +1,104 @@
+#include "cli/command_line.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_context.h"
+#include "cli/command.h"
+#include "cli/diagnostic.h"
+#include "cli/exit_status.h"
+#include "vakedit_version.h"
+
+namespace vak {
+
+namespace {
+
+constexpr const char* kStatusesFooter =
+    "Exit statuses of the commands: 0 done, 1 something found or refused (check\n"
+    "findings, a claim held, the lock held by another copy), 2 a usage error (an\n"
+    "unknown option or command, a missing or unreadable door directory), 3 an\n"
+    "operation failed (nothing was lost).\n"
+    "Without a command vakedit runs its screens, in DIR when given, and exits\n"
+    "with 0 after Q, a DOS run-time error code after an error report, or 255\n"
+    "after a break.";
+
+// The root app: the shared options, no command required.
+void AddSharedOptions(CLI::App& app, CliContext& context) {
+  app.set_help_flag("-h,--help", "Show this help (or `help COMMAND` for one command's) and exit");
+  app.set_version_flag("--version", "vakedit " + std::string(kVakeditVersion),
+                       "Show the program's version and exit");
+  app.add_option("-C,--door", context.doorPath, "Work in the door directory DIR")
+      ->option_text("DIR");
+  app.add_flag("-q,--quiet", context.quiet, "No progress output");
+  app.require_subcommand(0, 1);
+  app.allow_extras();
+  app.fallthrough();
+  app.footer(kStatusesFooter);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+}
+
+// The first argument no option or command took, named in one line.
+bool RefuseExtras(const CLI::App& app, const CLI::App* command, std::ostream& err) {
+  std::vector<std::string> extras = app.remaining();
+  if (command != nullptr && extras.empty()) extras = command->remaining();
+  if (extras.empty()) return false;
+  const std::string& extra = extras.front();
+  const bool isOption = extra.size() > 1 && extra[0] == '-';
+  std::string where = command != nullptr ? command->get_name() + ": " : "";
+  std::string helpHint = command != nullptr ? "vakedit help " + command->get_name()
+                                            : "vakedit --help";
+  err << DiagnosticLine(where + (isOption ? "unknown option '" : command ? "unexpected argument '"
+                                                                         : "unknown command '") +
+                        extra + "'; see " + helpHint)
+      << "\n";
+  return true;
+}
+
+// A door directory that cannot be listed is a usage error: nothing in it
+// could be read.
+bool RefuseDoorDirectory(const std::string& path, std::ostream& err) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(path, error);
+  if (!error) return false;
+  err << FileDiagnosticLine(path, "open the door directory", error.value()) << "\n";
+  return true;
+}
+
+}  // namespace
+
+CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err, bool errIsTerminal) {
+  CliContext context{.errIsTerminal = errIsTerminal, .out = out, .err = err};
+  CLI::App app("vakedit: the sysop's maintenance program for the door's adventure.", "vakedit");
+  AddSharedOptions(app, context);
+  std::vector<Command> commands = AddCommands(app);
+  for (const Command& command : commands) command.app->group("Commands");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return {.status = exit_status::kSuccess};
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return {.status = exit_status::kSuccess};
+  } catch (const CLI::ParseError& error) {
+    err << DiagnosticLine(std::string(error.what()) + "; see vakedit --help") << "\n";
+    return {.status = exit_status::kUsage};
+  }
+
+  const Command* chosen = nullptr;
+  for (const Command& command : commands) {
+    if (command.app->parsed()) chosen = &command;
+  }
+  if (RefuseExtras(app, chosen ? chosen->app : nullptr, err)) return {.status = exit_status::kUsage};
+  if ((chosen == nullptr || chosen->usesDoor) && RefuseDoorDirectory(context.doorPath, err))
+    return {.status = exit_status::kUsage};
+  if (chosen == nullptr) return {.interactive = true, .doorPath = context.doorPath};
+  return {.status = chosen->run(context)};
+}
+
+}  // namespace vak
