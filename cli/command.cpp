@@ -3,7 +3,7 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddNodesCommand(app), AddHelpCommand(app)};
+  return {AddNodesCommand(app), AddMapCommand(app), AddPublishCommand(app), AddHelpCommand(app)};
 }
 
 }  // namespace vak

@@ -73,7 +73,9 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   site.published = [&](RoomNumber room) {
     return room >= 1 && room <= site.roomCount && directory.Exists(room);
   };
-  SysopNames names = ReadSysopNames(door);
+  // Without a names file the name markup shows nothing.
+  SysopNames names =
+      door.FileExists(kSysopNamesFileName) ? ReadSysopNames(door) : SysopNames{};
 
   SiteStaging staging(outdir);
   std::set<std::string> authors;
