@@ -20,7 +20,7 @@ DoorGraph DrawMap(const DoorDir& door, const MapRequest& request, std::ostream& 
   DoorGraph graph = ReadDoorGraph(door, request.scope, diagnostics);
   MapStyle style;
   style.format = request.format;
-  style.layout = request.scope.all ? MapLayout::kScalable : MapLayout::kLayered;
+  style.layout = LayoutFor(graph, request.scope.all);
   std::string bytes = RenderDoorGraph(graph, style);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return graph;

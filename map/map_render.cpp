@@ -37,6 +37,23 @@ std::string LabelText(std::string_view roomText) {
   return label;
 }
 
+// Long labels spread the layout wide: they are broken at blanks into rows
+// of about this many characters, each row a line of the label.
+constexpr size_t kLabelWidth = 28;
+
+std::string WrappedLabel(std::string_view roomText) {
+  std::string label;
+  size_t rowStart = 0;
+  while (roomText.size() - rowStart > kLabelWidth) {
+    size_t blank = roomText.rfind(' ', rowStart + kLabelWidth);
+    if (blank == std::string_view::npos || blank <= rowStart) blank = roomText.find(' ', rowStart + kLabelWidth);
+    if (blank == std::string_view::npos) break;
+    label += LabelText(roomText.substr(rowStart, blank - rowStart)) + "\n";
+    rowStart = blank + 1;
+  }
+  return label + LabelText(roomText.substr(rowStart));
+}
+
 class GraphBuilder {
  public:
   GraphBuilder(const DoorGraph& graph, const MapStyle& style) : door_(graph), style_(style) {
@@ -70,6 +87,11 @@ class GraphBuilder {
     Default(AGRAPH, "bgcolor", "white");
     if (style_.layout == MapLayout::kScalable) {
       Default(AGRAPH, "overlap", "prism");
+    } else if (style_.layout == MapLayout::kLayeredStraight) {
+      Default(AGRAPH, "splines", "line");
+      Default(AGRAPH, "nslimit", "1");
+      Default(AGRAPH, "nslimit1", "1");
+      Default(AGRAPH, "mclimit", "0.2");
     }
     Default(AGNODE, "shape", "box");
     Default(AGNODE, "style", "filled");
@@ -88,7 +110,7 @@ class GraphBuilder {
 
   void AddRoom(RoomNumber number, const MapRoom& room) {
     Agnode_t* node = RoomNode(number);
-    std::string label = Number(number) + "  " + LabelText(room.summary.title);
+    std::string label = WrappedLabel(Number(number) + "  " + room.summary.title);
     std::string classes = "room";
     std::string fill = "white";
     // The fill shows the most urgent mark; the classes carry them all.
@@ -171,7 +193,7 @@ class GraphBuilder {
       Agedge_t* edge = agedge(graph_, from, to, const_cast<char*>(id.c_str()), 1);
       Set(edge, "id", id);
       Set(edge, "class", classes);
-      Set(edge, "label", LabelText(option.label));
+      Set(edge, "label", WrappedLabel(option.label));
       StyleEdge(edge, option.target.kind, classes);
     }
   }
@@ -261,6 +283,13 @@ std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
 }
 
 }  // namespace
+
+MapLayout LayoutFor(const DoorGraph& graph, bool all) {
+  constexpr size_t kCurvedRooms = 50;
+  constexpr size_t kLayeredRooms = 120;
+  if (all || graph.rooms.size() > kLayeredRooms) return MapLayout::kScalable;
+  return graph.rooms.size() > kCurvedRooms ? MapLayout::kLayeredStraight : MapLayout::kLayered;
+}
 
 std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style) {
   // Graphviz warns on standard error about layouts it adjusts; only its

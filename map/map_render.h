@@ -16,9 +16,15 @@ namespace vak {
 enum class MapFormat { kSvg, kPng, kDot };
 
 enum class MapLayout {
-  kLayered,    // dot: rooms in rows by their distance, for a readable map
-  kScalable,   // sfdp: force-directed, for every room of a large door
+  kLayered,          // dot: rooms in rows by their distance, curved arrows
+  kLayeredStraight,  // dot with straight arrows and short searches
+  kScalable,         // sfdp: force-directed, for every room of a large door
 };
+
+// The layout that draws the graph readably in seconds: dot's time grows
+// steeply with the cycles among the rooms drawn (a hundred closely linked
+// rooms take it half a minute with curved arrows), sfdp's hardly at all.
+MapLayout LayoutFor(const DoorGraph& graph, bool all);
 
 struct MapStyle {
   MapFormat format = MapFormat::kSvg;

@@ -28,6 +28,7 @@ std::string IndexMap(const DoorDir& door, const SiteRooms& site, std::ostream& d
   DoorGraph graph = ReadDoorGraph(door, MapScope{}, diagnostics);
   roomsDrawn = graph.rooms.size();
   MapStyle style;
+  style.layout = LayoutFor(graph, false);
   style.roomLink = [&site](RoomNumber room) {
     return site.published(room) ? RoomPageName(room) : std::string();
   };

@@ -124,6 +124,7 @@ void BenchPublish(const std::string& door, const std::string& out, int rooms) {
   std::printf("publish %d rooms: pages %.3f s, floor %.3f s (of it the sync %.3f s), "
               "ratio %.2f (target 1.5); index map %.3f s apart\n",
               rooms, site, floor, Median(syncs), site / floor, Median(maps));
+  std::fflush(stdout);
 }
 
 void BenchAround(const std::string& door, int rooms) {
@@ -137,6 +138,19 @@ void BenchAround(const std::string& door, int rooms) {
               graph.roomsRead, graph.rooms.size(), SecondsSince(start));
 }
 
+// The large-door rule's map of a small door whose rooms all link closely.
+void BenchDenseDefault(const std::string& door, int rooms) {
+  MakeDoor(door, rooms);
+  vak::DoorDir dir(door);
+  std::ostringstream svg, diagnostics;
+  auto start = Clock::now();
+  vak::DoorGraph graph =
+      vak::DrawMap(dir, vak::MapRequest{vak::MapScope{}, vak::MapFormat::kSvg}, svg, diagnostics);
+  std::printf("map of %d closely linked rooms: drew %zu, %.3f s\n", rooms, graph.rooms.size(),
+              SecondsSince(start));
+  std::fflush(stdout);
+}
+
 void BenchAll(const std::string& door, int rooms) {
   MakeDoor(door, rooms);
   vak::DoorDir dir(door);
@@ -145,6 +159,7 @@ void BenchAll(const std::string& door, int rooms) {
   vak::DrawMap(dir, vak::MapRequest{vak::MapScope{std::nullopt, 0, true}, vak::MapFormat::kSvg},
                svg, diagnostics);
   std::printf("map --all of %d rooms: %.1f s\n", rooms, SecondsSince(start));
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -156,6 +171,8 @@ int main(int argc, char** argv) {
   MakeDoor(door, rooms);
   BenchPublish(door, base + "/site", rooms);
   BenchAround(door, rooms);
+  std::fflush(stdout);
+  BenchDenseDefault(base + "/dense", 1000);
   for (int i = 3; i < argc; ++i) BenchAll(base + "/all", std::atoi(argv[i]));
   fs::remove_all(base);
   return 0;

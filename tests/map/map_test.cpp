@@ -92,8 +92,8 @@ TEST(MapTest, EveryRoomAndOptionOfTheDoorIsDrawnWithItsMarks) {
 TEST(MapTest, TitlesAndLabelsCannotChangeTheGraph) {
   TempDoor door;
   door.WriteCount(2);
-  const std::string hostile = "x\" ]; room2 -> room1 [label=\"\\N\\G}";
-  door.WriteRoom(1, hostile, {}, {{hostile, "2"}});
+  const std::string hostile = "x\"];room2->room1;\"\\N\\G}";
+  door.WriteRoom(1, hostile, {}, {{hostile, "2"}, {"Walk up the gravel drive to the front door", "0"}});
   door.WriteRoom(2, "Plain \x01\xB0", {});
   for (MapFormat format : {MapFormat::kSvg, MapFormat::kDot}) {
     std::ostringstream out, diagnostics;
@@ -102,17 +102,19 @@ TEST(MapTest, TitlesAndLabelsCannotChangeTheGraph) {
       // Read back, the DOT text holds the one arrow and the title whole.
       Agraph_t* read = agmemread(out.str().c_str());
       ASSERT_NE(read, nullptr);
-      EXPECT_EQ(agnedges(read), 6);  // the option and the legend's five
+      EXPECT_EQ(agnedges(read), 7);  // the two options and the legend's five
       Agnode_t* room = agnode(read, const_cast<char*>("room1"), 0);
       ASSERT_NE(room, nullptr);
       EXPECT_EQ(std::string(agget(room, const_cast<char*>("label"))),
-                "1  x\" ]; room2 -> room1 [label=\"\\\\N\\\\G}");
+                "1  x\"];room2->room1;\"\\\\N\\\\G}");
       agclose(read);
       continue;
     }
     std::map<std::string, SvgItem> items = SvgItems(out.str());
     EXPECT_EQ(items["room1"].text, "1  " + hostile);
     EXPECT_EQ(items["option1_1"].text, hostile);
+    // Long labels are broken at blanks, so the map stays narrow.
+    EXPECT_EQ(items["option1_2"].text, "Walk up the gravel drive to\nthe front door");
     EXPECT_EQ(items["room2"].text, "2  Plain \u263A\u2591");
     EXPECT_FALSE(items.count("option2_1"));
   }
