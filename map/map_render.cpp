@@ -131,24 +131,27 @@ class GraphBuilder {
     if (style_.roomLink) Set(node, "URL", style_.roomLink(number));
   }
 
+  // A box that is no room of the door: named, classed and coloured by its
+  // kind ("missing", "beyond", "stub", "broken") and where it belongs.
+  Agnode_t* MarkNode(const std::string& kind, const std::string& place, const std::string& label,
+                     const char* colour) {
+    Agnode_t* node = Node(kind + place);
+    Set(node, "id", kind + place);
+    Set(node, "class", kind);
+    Set(node, "label", label);
+    Set(node, "color", colour);
+    Set(node, "fontcolor", colour);
+    return node;
+  }
+
   void AddMissing(RoomNumber room) {
-    Agnode_t* node = Node("missing" + Number(room));
-    Set(node, "id", "missing" + Number(room));
-    Set(node, "class", "missing");
-    Set(node, "label", "missing " + Number(room));
-    Set(node, "color", kWarning);
-    Set(node, "fontcolor", kWarning);
-    Set(node, "fillcolor", kMissingFill);
+    Set(MarkNode("missing", Number(room), "missing " + Number(room), kWarning), "fillcolor",
+        kMissingFill);
   }
 
   void AddBeyond(RoomNumber room) {
-    Agnode_t* node = Node("beyond" + Number(room));
-    Set(node, "id", "beyond" + Number(room));
-    Set(node, "class", "beyond");
-    Set(node, "label", Number(room) + " (not drawn)");
+    Agnode_t* node = MarkNode("beyond", Number(room), Number(room) + " (not drawn)", kQuiet);
     Set(node, "style", "dashed");
-    Set(node, "color", kQuiet);
-    Set(node, "fontcolor", kQuiet);
     if (style_.roomLink) Set(node, "URL", style_.roomLink(room));
   }
 
@@ -158,23 +161,15 @@ class GraphBuilder {
     std::string place = Number(from) + "_" + Number(static_cast<long>(option));
     if (target.kind == LinkKind::kUnwritten) {
       classes += " unwritten";
-      Agnode_t* stub = Node("stub" + place);
-      Set(stub, "id", "stub" + place);
-      Set(stub, "class", "stub");
+      Agnode_t* stub = MarkNode("stub", place, "", kQuiet);
       Set(stub, "shape", "point");
       Set(stub, "width", "0.08");
-      Set(stub, "color", kQuiet);
       return stub;
     }
     if (target.kind == LinkKind::kBroken) {
       classes += " broken";
-      Agnode_t* broken = Node("broken" + place);
-      Set(broken, "id", "broken" + place);
-      Set(broken, "class", "broken");
+      Agnode_t* broken = MarkNode("broken", place, "broken link", kWarning);
       Set(broken, "shape", "octagon");
-      Set(broken, "label", "broken link");
-      Set(broken, "color", kWarning);
-      Set(broken, "fontcolor", kWarning);
       return broken;
     }
     if (door_.rooms.count(target.room)) return RoomNode(target.room);
