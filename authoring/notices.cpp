@@ -4,6 +4,7 @@
 
 #include "browser/hot_keys.h"
 #include "console/number_rule.h"
+#include "console/own_message.h"
 
 namespace vak {
 
@@ -16,7 +17,7 @@ constexpr int kTextColour = 7;
 void WriteNotice(Console& console, std::string_view text) {
   console.WriteLineEnd();
   console.SetTextColour(kNoticeColour);
-  console.WriteText(text);
+  WriteOwnMessage(console, text);
   console.WriteLineEnd();
   console.SetTextColour(kRequestColour);
   console.WriteText(" Press any key to continue. ");
@@ -47,8 +48,8 @@ void ShowKeptPageNotice(Console& console, std::string_view fileName) {
 
 void WritePageFullNote(Console& console, int bodyLines) {
   console.SetTextColour(kNoticeColour);
-  console.WriteText(" * The page is full: a new room holds " + FormatInteger(bodyLines) +
-                    " lines of text. * ");
+  WriteOwnMessage(console, " * The page is full: a new room holds " + FormatInteger(bodyLines) +
+                               " lines of text. * ");
   console.WriteLineEnd();
   console.SetTextColour(kTextColour);
 }

@@ -14,7 +14,6 @@
 #include "authoring/pending_page.h"
 #include "authoring/work_file.h"
 #include "browser/hot_keys.h"
-#include "platform/doorfs/file_lock.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 
@@ -76,7 +75,7 @@ void OfferNewPage(Session& session, BrowserState& state, int option) {
   if (!AskToCreatePage(console)) return;
 
   PendingPage page = PageFromState(state, option);
-  FileLock workLock(door, WorkLockName(page.node), LockWait::kGiveUp);
+  PageLock workLock(door, page.node);
   if (!workLock.IsHeld() || IsOptionInProgress(door, page.parentRoom, page.option)) {
     ShowInProgressNotice(console);
     return;

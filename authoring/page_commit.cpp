@@ -9,6 +9,7 @@
 #include "authoring/parent_option.h"
 #include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
+#include "store/program_lock.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 
@@ -69,10 +70,28 @@ std::string KeepWorkFile(const DoorDir& door, int16_t node) {
   return WorkFileName(node);
 }
 
+// Waits while another copy of this program renumbers the rooms: the new
+// room's number and the parent's link must be chosen after that, never in
+// the middle of it. A compaction meanwhile may have lowered the count, so
+// the counts read before the wait no longer bound the new number (keeping
+// them would leave a missing room below the new one).
+PendingPage WaitForRenumbering(Session& session, const PendingPage& page,
+                               HeldProgramLock& programLock) {
+  programLock = WaitForProgramLock(session);
+  PendingPage current = page;
+  if (programLock.waited) {
+    current.countAtClaim = ReadRoomCountLine(session.door);
+    current.knownCount = current.countAtClaim;
+  }
+  return current;
+}
+
 }  // namespace
 
-void CommitNewPage(Session& session, BrowserState& state, const PendingPage& page,
+void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
                    ClaimHold& claim) {
+  HeldProgramLock programLock;
+  const PendingPage page = WaitForRenumbering(session, pageAtClaim, programLock);
   std::optional<RoomNumber> room;
   session.console.WithBreakHeld([&] {
     // A parent the sysop made read-only could not take the link: checked

@@ -1,7 +1,6 @@
 // The chosen option of the parent room, found in its file as the page
-// display numbers options: a marker anywhere in a body line counts, and
-// the two lines after it are the label and the link. That is the number
-// the sysop picked on screen and the one NODES.VAK holds.
+// display numbers options (FindRoomOptions): the number the sysop picked
+// on screen and the one NODES.VAK holds.
 #pragma once
 
 #include <optional>
@@ -13,19 +12,9 @@
 
 namespace vak {
 
-// Indexes into RoomLines of an option's label and link lines.
-struct OptionLines {
-  size_t labelLine = 0;
-  size_t linkLine = 0;
-};
-
 // The option-th option (from 1); nothing when the room has fewer options
 // or the file ends before its label or link line.
 std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option);
-
-// A link line read as the display reads it: its first word as a number, 0
-// for a line without a word, nothing for a word that is no number.
-std::optional<RoomNumber> ShownLink(std::string_view linkLine);
 
 // The parent as read again, with the place of the chosen option.
 struct EmptyParentOption {

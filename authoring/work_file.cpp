@@ -10,10 +10,6 @@ std::string WorkFileName(int16_t node) {
   return "WORK" + FormatInteger(node) + ".VAK";
 }
 
-std::string WorkLockName(int16_t node) {
-  return "WORK" + FormatInteger(node) + ".LCK";
-}
-
 std::string KeptPageName(int16_t node, int k) {
   char extension[8];
   std::snprintf(extension, sizeof extension, ".%03d", k % 1000);

@@ -10,14 +10,12 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/files.h"
+#include "store/page_lock.h"
 
 namespace vak {
 
 // "WORK" + node + ".VAK".
 std::string WorkFileName(int16_t node);
-// "WORK" + node + ".LCK": held by the one copy of this program that uses
-// the work file.
-std::string WorkLockName(int16_t node);
 // "WORK" + node + "." + three digits, for the k-th kept page (k 1-999).
 std::string KeptPageName(int16_t node, int k);
 

@@ -7,8 +7,8 @@
 
 #include "browser/hot_keys.h"
 #include "console/number_rule.h"
-#include "store/body_markup.h"
 #include "store/room_file.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
@@ -17,6 +17,9 @@ namespace {
 // Lines drawn since the last pause; the header counts as the first five.
 constexpr int kLinesBeforeBody = 5;
 constexpr int kLinesPerPage = 24;
+// A full line wrapped by the page entry can end in a blank here; showing
+// it would leave an empty row, because the console wraps after column 80.
+constexpr size_t kLastColumn = 80;
 
 struct BodyWalk {
   Console& console;
@@ -42,10 +45,13 @@ void ShowOption(BodyWalk& walk) {
   walk.console.WriteGlyphs(walk.state.shownOptions.back().label);
 }
 
-void ApplyMarkup(BodyWalk& walk, char code) {
-  if (std::optional<int> colour = MarkupColour(code)) {
-    walk.console.SetTextColour(*colour);
-  } else if (code == 'O') {
+void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
+  int code = FirstCharCode(std::string_view(&codeCharacter, 1));
+  if (code >= 'A' && code <= 'F') {
+    walk.console.SetTextColour(code - 55);
+  } else if (code >= '0' && code <= '9') {
+    walk.console.SetTextColour(code - 48);
+  } else if (code == kOptionCode) {
     ShowOption(walk);
   } else if (code == 'N') {
     walk.console.WriteGlyphs(walk.state.sysopNames.firstName);
@@ -54,10 +60,21 @@ void ApplyMarkup(BodyWalk& walk, char code) {
   }
 }
 
+// Writes a stretch of a body line's plain text, all but a blank that
+// stands in the last column.
+void WritePlain(BodyWalk& walk, size_t position, std::string_view text) {
+  const size_t last = kLastColumn - 1;  // its index in the line
+  if (position <= last && last < position + text.size() && text[last - position] == ' ') {
+    if (last > position) walk.console.WriteGlyphs(text.substr(0, last - position));
+    text.remove_prefix(last - position + 1);
+  }
+  if (!text.empty()) walk.console.WriteGlyphs(text);
+}
+
 // Writes one body line; plain stretches go out in one piece.
 void WriteBodyLine(BodyWalk& walk, std::string_view line) {
   WalkBodyLine(
-      line, [&](std::string_view text) { walk.console.WriteGlyphs(text); },
+      line, [&](size_t position, std::string_view text) { WritePlain(walk, position, text); },
       [&](char code) { ApplyMarkup(walk, code); });
   walk.console.WriteLineEnd();
 }
@@ -65,19 +82,8 @@ void WriteBodyLine(BodyWalk& walk, std::string_view line) {
 }  // namespace
 
 ShownOption OptionFromLines(std::string label, std::string_view linkLine) {
-  ShownOption option{std::move(label), 0, false};
-  size_t start = 0;
-  while (start < linkLine.size() && static_cast<unsigned char>(linkLine[start]) <= ' ') ++start;
-  size_t end = start;
-  while (end < linkLine.size() && static_cast<unsigned char>(linkLine[end]) > ' ') ++end;
-  if (end == start) return option;
-  std::optional<int16_t> link = ParseIntegerWord(linkLine.substr(start, end - start));
-  if (link) {
-    option.link = *link;
-  } else {
-    option.broken = true;
-  }
-  return option;
+  std::optional<RoomNumber> link = ShownLink(linkLine);
+  return ShownOption{std::move(label), link.value_or(0), !link.has_value()};
 }
 
 void DrawRoomBody(Console& console, BrowserState& state, TextFileReader& reader) {

@@ -13,6 +13,7 @@
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "maintenance/room_editor.h"
+#include "store/program_lock.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
 
@@ -39,9 +40,11 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
     // Without a room on screen there is nothing to edit or delete.
     if (state.roomShown) EditRoom(session, state);
   } else if (IsLetterCommand(command, 'C')) {
-    CompactRooms(session, state);
+    WithProgramLock(session, LockMode::kExclusive, [&] { CompactRooms(session, state); });
   } else if (IsLetterCommand(command, 'D')) {
-    if (state.roomShown) DeleteRoom(session, state);
+    // The lock covers the compaction offered after the deletion too.
+    if (state.roomShown)
+      WithProgramLock(session, LockMode::kExclusive, [&] { DeleteRoom(session, state); });
   } else if (command == "?") {
     ShowHelp(session.console);
   }

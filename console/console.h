@@ -82,6 +82,14 @@ class Console {
     NoticeBreak(false);
   }
 
+  // For a wait that reads no key: the display catches up with the screen,
+  // and a Ctrl-Break typed or requested meanwhile is acted on; other keys
+  // typed meanwhile stay queued.
+  void NoticeBreakWhileWaiting() {
+    NoticeBreakAtOutput();
+    io_.ScreenChanged(screen_);
+  }
+
   // Writes the run-time error report at the cursor (no break is noticed
   // while it is written).
   void WriteErrorReport(int code);

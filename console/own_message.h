@@ -11,7 +11,8 @@ namespace vak {
 
 // Writes the text from the cursor on, breaking lines at blanks before
 // column 80 (a word longer than a line is cut, as nothing else can be
-// done). The blank at a break is not written.
+// done). The blank at a break is not written; the text's own CR and LF
+// end lines as they always do.
 void WriteOwnMessage(Console& console, std::string_view text);
 
 // On a fresh line: the message, then one key is read. Nothing has changed;

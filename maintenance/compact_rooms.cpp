@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "console/number_rule.h"
+#include "maintenance/change_guard.h"
 #include "maintenance/relink.h"
 #include "maintenance/renumber_question.h"
 #include "maintenance/room_directory.h"
-#include "platform/doorfs/dos_error.h"
 #include "store/change_set.h"
 
 namespace vak {
@@ -57,6 +57,9 @@ Compaction CompactStore(Session& session, BrowserState& state) {
     if (!target || *target > oldCount) return std::nullopt;
     return FormatInteger(NewNumber(rooms, oldCount, *target).value_or(0));
   };
+  for (long room = 1; room <= oldCount; ++room)
+    CheckRoom(door, rooms, room, NewNumber(rooms, oldCount, room) != room);
+  CheckCountFile(door);
   ChangeSet changes(door, "compaction of the rooms");
   int16_t missing = 0;
   for (long room = 1; room <= oldCount; ++room) {
@@ -68,9 +71,6 @@ Compaction CompactStore(Session& session, BrowserState& state) {
     std::string spelling = rooms.Spelling(room);
     RelinkRoom(door, spelling, rewrite, changes);
     if (missing == 0) continue;
-    // A second file of this number would become the room once the first
-    // has moved down.
-    if (rooms.HasSecondSpelling(room)) throw RunTimeError(dos::kAccessDenied);
     // A new name in capitals, the only spelling DOS nodes find.
     changes.Move(spelling, "RM" + FormatInteger(room - missing) + ".VAK");
   }
@@ -91,7 +91,7 @@ void RunCompaction(Session& session, BrowserState& state) {
   console.WriteLineEnd();
   console.WriteText("Working.");
   Compaction result;
-  console.WithBreakHeld([&] { result = CompactStore(session, state); });
+  if (!RunRoomChange(console, [&] { result = CompactStore(session, state); })) return;
   state.roomCount = result.count.roomCount;
   state.carried = result.count.carried;
   if (!result.keepCurrentRoom) state.currentRoom = 1;

@@ -8,6 +8,7 @@
 
 #include "console/number_rule.h"
 #include "console/run_command.h"
+#include "maintenance/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/relink.h"
 #include "maintenance/renumber_question.h"
@@ -29,12 +30,17 @@ bool AskYes(Console& console, std::string_view question) {
 // since the browser opened: the links in those rooms are cleared too, and
 // the count drops only while the deleted room is still the last one.
 void DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
-  RoomCountFile count = ReadRoomCount(session.door);
-  RoomDirectory rooms(session.door);
-  ChangeSet changes(session.door, "deletion of room " + FormatInteger(room));
-  RelinkAllRooms(session.door, rooms, room, 0, count.roomCount, changes);
+  const DoorDir& door = session.door;
+  RoomCountFile count = ReadRoomCount(door);
+  RoomDirectory rooms(door);
+  for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
+  if (room > count.roomCount) CheckRoom(door, rooms, room, false);
+  const bool lowersCount = count.roomCount == room;
+  if (lowersCount) CheckCountFile(door);
+  ChangeSet changes(door, "deletion of room " + FormatInteger(room));
+  RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes);
   if (rooms.Exists(room)) changes.Remove(rooms.Spelling(room));
-  if (count.roomCount == room) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
+  if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
   AppliedChanges applied =
       changes.Commit([&](const std::string&) { DeleteByCommand(session, RoomFileName(room)); });
   if (applied.countRead) count = applied.count;
@@ -61,7 +67,7 @@ void DeleteRoom(Session& session, BrowserState& state) {
   if (!AskYes(console, " Are you sure you want to DELETE this room? [Y/N] : ")) return;
   if (!MayRenumberRooms(session, LineStart::kAtLineStart)) return;
   RoomNumber room = state.currentRoom;
-  console.WithBreakHeld([&] { DeleteAndRelink(session, state, room); });
+  if (!RunRoomChange(console, [&] { DeleteAndRelink(session, state, room); })) return;
   ForgetRoom(state.history, room);
   state.currentRoom = 1;
   if (AskYes(console, " Would you like the rooms to be compacted to remove blank rooms? [Y/N] : "))

@@ -6,6 +6,7 @@ namespace vak {
 
 std::optional<std::string> RecoverInterruptedChanges(Session& session) {
   Recovery recovery = RecoverJournal(session.door);
+  const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:
       return std::nullopt;
@@ -13,11 +14,14 @@ std::optional<std::string> RecoverInterruptedChanges(Session& session) {
       return " The interrupted " + recovery.operation + " was completed.";
     case RecoveryKind::kRolledBack:
       return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
+    case RecoveryKind::kStopped:
+      return " " + recovery.problem + ". The interrupted " + recovery.operation +
+             " was left in " + folder + " for a later start to finish.";
     case RecoveryKind::kDamaged:
       break;
   }
-  return " The journal of the interrupted " + recovery.operation + " in " +
-         std::string(kJournalFolder) + " is damaged; it was left as it is.";
+  return " " + recovery.problem + ". The journal of the interrupted " + recovery.operation +
+         " in " + folder + " is damaged; it was left as it is.";
 }
 
 }  // namespace vak

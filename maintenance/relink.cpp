@@ -9,13 +9,12 @@ namespace vak {
 
 bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite) {
   bool changed = false;
-  for (size_t j = 0; j < lines.size(); ++j) {
-    if (lines[j] != kOptionMarker) continue;
-    j += 2;  // past the label to the link
-    if (j >= lines.size()) break;
-    std::optional<std::string> link = rewrite(lines[j]);
-    if (link && *link != lines[j]) {
-      lines[j] = std::move(*link);
+  for (const OptionLines& option : FindRoomOptions(lines)) {
+    if (option.linkLine >= lines.size()) break;  // cut short by the end of the file
+    std::string& line = lines[option.linkLine];
+    std::optional<std::string> link = rewrite(line);
+    if (link && *link != line) {
+      line = std::move(*link);
       changed = true;
     }
   }
@@ -71,8 +70,10 @@ void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber 
     if (link == fromText) return toText;
     return std::nullopt;
   };
+  // The room from itself is deleted, not rewritten.
   for (long room = 1; room <= count; ++room)
-    if (rooms.Exists(room)) RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
+    if (room != from && rooms.Exists(room))
+      RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
 }
 
 }  // namespace vak

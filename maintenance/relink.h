@@ -1,6 +1,7 @@
 // Rewriting the links of rooms, as delete and compaction do: only link
-// lines (the second line after an option marker) are ever compared, and
-// as text, so a link " 5" or "05" is not room 5 and a label "5" is no link.
+// lines of the options callers see (FindRoomOptions) are ever compared,
+// and as text, so a link " 5" or "05" is not room 5 and a label "5" is no
+// link.
 #pragma once
 
 #include <functional>
@@ -17,9 +18,9 @@ namespace vak {
 // What a link line becomes, or nothing when it stays as it is.
 using LinkRewrite = std::function<std::optional<std::string>(std::string_view link)>;
 
-// Walks the lines as the door's page display does: a marker line, then its
-// label (never looked at), then its link. An entry cut short at the end of
-// the file ends the walk. True when some link line changed.
+// Offers the link line of every option the room shows to the rewrite; an
+// option cut short by the end of the file has none. True when some link
+// line changed.
 bool RelinkLines(RoomLines& lines, const LinkRewrite& rewrite);
 
 // The new bytes of a room whose links change or that is not already in the
@@ -34,8 +35,8 @@ std::optional<std::string> RelinkedBytes(std::string_view bytes, const LinkRewri
 bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewrite& rewrite,
                 ChangeSet& changes, std::string_view onlyLink = {});
 
-// Every existing room 1 to count, in ascending order: each link line that
-// reads exactly from becomes to.
+// Every existing room 1 to count but from itself (the room deleted), in
+// ascending order: each link line that reads exactly from becomes to.
 void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from, RoomNumber to,
                     int16_t count, ChangeSet& changes);
 

@@ -1,5 +1,6 @@
 #include "maintenance/renumber_question.h"
 
+#include "console/own_message.h"
 #include "store/node_table.h"
 
 namespace vak {
@@ -8,8 +9,8 @@ bool MayRenumberRooms(Session& session, LineStart lineStart) {
   if (!AnotherNodeIsWriting(session.door)) return true;
   Console& console = session.console;
   if (lineStart == LineStart::kEndLineFirst) console.WriteLineEnd();
-  console.WriteText(
-      " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
+  WriteOwnMessage(console,
+                  " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
   uint8_t answer = console.ReadKeyCode();
   console.WriteLineEnd();
   return answer == 'y' || answer == 'Y';

@@ -67,7 +67,12 @@ void RoomDirectory::Add(RoomNumber room, std::string_view name) {
   } else {
     // Only a case-sensitive file system holds two spellings of one room;
     // the lookup's choice is the room, the other file must not come back.
-    if (kind < current) kinds_[index] = kind;
+    std::string second(name);
+    if (kind < current) {
+      second = Spelling(room);
+      kinds_[index] = kind;
+    }
+    secondSpellings_.emplace(room, std::move(second));
     kinds_[index] |= kSecondSpelling;
     return;
   }
@@ -88,8 +93,10 @@ bool RoomDirectory::Exists(long room) const {
          kinds_[static_cast<size_t>(room)] != kMissing;
 }
 
-bool RoomDirectory::HasSecondSpelling(long room) const {
-  return Exists(room) && (kinds_[static_cast<size_t>(room)] & kSecondSpelling) != 0;
+std::optional<std::string> RoomDirectory::SecondSpelling(long room) const {
+  if (!Exists(room) || (kinds_[static_cast<size_t>(room)] & kSecondSpelling) == 0)
+    return std::nullopt;
+  return secondSpellings_.at(static_cast<RoomNumber>(room));
 }
 
 std::string RoomDirectory::Spelling(long room) const {

@@ -31,8 +31,9 @@ class RoomDirectory {
   explicit RoomDirectory(const DoorDir& door);
 
   bool Exists(long room) const;
-  // True when a second file names the same room in another spelling.
-  bool HasSecondSpelling(long room) const;
+  // A second file that names the same room in another spelling, if any
+  // (the first such one the listing gave).
+  std::optional<std::string> SecondSpelling(long room) const;
   // The name on disk of an existing room: the spelling the case-blind
   // lookup of RoomFileName would find.
   std::string Spelling(long room) const;
@@ -48,6 +49,7 @@ class RoomDirectory {
   std::vector<uint8_t> kinds_;          // per number: missing, or how it is spelled
   std::vector<RoomNumber> blockRanks_;  // rooms below each block of 64 numbers
   std::map<RoomNumber, std::string> otherSpellings_;
+  std::map<RoomNumber, std::string> secondSpellings_;  // only a case-sensitive disk has any
 };
 
 }  // namespace vak

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/number_rule.h"
+#include "console/own_message.h"
 
 namespace vak {
 
@@ -73,12 +74,21 @@ LineChange ChangeHeaderText(Console& console, const RoomLines& lines, size_t ind
   return change;
 }
 
-// The body is the lines between the header and the first option marker;
-// a room without body lines has nothing to edit.
+// The first line that is an option marker as a whole, or the end.
+size_t FirstMarkerLine(const RoomLines& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == kOptionMarker) return i;
+  return lines.size();
+}
+
+// The body is the lines between the header and the first line that is a
+// marker as a whole, so a line holding text and a marker stays editable
+// and the sysop can take the marker out. A room without body lines, or
+// without such a marker, has nothing to edit.
 std::optional<LineChange> EditBodyLine(Console& console, const RoomLines& lines) {
-  std::vector<size_t> markers = OptionMarkerLines(lines);
-  if (markers.empty() || markers.front() <= kHeaderLines) return std::nullopt;
-  long last = static_cast<long>(markers.front() - kHeaderLines);
+  size_t firstMarker = FirstMarkerLine(lines);
+  if (firstMarker == lines.size() || firstMarker <= kHeaderLines) return std::nullopt;
+  long last = static_cast<long>(firstMarker - kHeaderLines);
   int16_t k = 0;
   do {
     console.WriteText(" Enter line number to edit (1 - " + FormatInteger(last) + ") : ");
@@ -99,15 +109,17 @@ std::optional<LineChange> EditBodyLine(Console& console, const RoomLines& lines)
   return change;
 }
 
-// Lists every option, labels and links as the file holds them, and reads
-// the number of one; 0 when the room has no options.
-size_t ChooseOption(Console& console, const RoomLines& lines, const std::vector<size_t>& markers) {
-  if (markers.empty()) return 0;
-  for (size_t i = 0; i < markers.size(); ++i) {
+// Lists every option as callers see them numbered, labels and links as
+// the file holds them, and reads the number of one; nothing when the room
+// has no options.
+std::optional<OptionLines> ChooseOption(Console& console, const RoomLines& lines) {
+  std::vector<OptionLines> options = FindRoomOptions(lines);
+  if (options.empty()) return std::nullopt;
+  for (size_t i = 0; i < options.size(); ++i) {
     console.WriteText(" ( " + FormatInteger(static_cast<long>(i + 1)) + " ) ");
-    console.WriteGlyphs(LineOrEmpty(lines, markers[i] + 1));
+    console.WriteGlyphs(LineOrEmpty(lines, options[i].labelLine));
     console.WriteText("  Link: ");
-    console.WriteGlyphs(LineOrEmpty(lines, markers[i] + 2));
+    console.WriteGlyphs(LineOrEmpty(lines, options[i].linkLine));
     console.WriteLineEnd();
   }
   console.WriteLineEnd();
@@ -115,15 +127,14 @@ size_t ChooseOption(Console& console, const RoomLines& lines, const std::vector<
   do {
     console.WriteText(" Enter Label to edit : ");
     choice = console.ReadNumberLine();
-  } while (choice < 1 || static_cast<size_t>(choice) > markers.size());
-  return static_cast<size_t>(choice);
+  } while (choice < 1 || static_cast<size_t>(choice) > options.size());
+  return options[static_cast<size_t>(choice) - 1];
 }
 
 std::optional<LineChange> EditLabel(Console& console, const RoomLines& lines) {
-  std::vector<size_t> markers = OptionMarkerLines(lines);
-  size_t option = ChooseOption(console, lines, markers);
-  if (option == 0) return std::nullopt;
-  LineChange change{markers[option - 1] + 1, {}, {}};
+  std::optional<OptionLines> option = ChooseOption(console, lines);
+  if (!option) return std::nullopt;
+  LineChange change{option->labelLine, {}, {}};
   change.shown = LineOrEmpty(lines, change.index);
   console.WriteLineEnd();
   WriteCurrent(console, " Current Label : ", change.shown);
@@ -136,10 +147,9 @@ std::optional<LineChange> EditLabel(Console& console, const RoomLines& lines) {
 }
 
 std::optional<LineChange> EditLink(Console& console, const RoomLines& lines) {
-  std::vector<size_t> markers = OptionMarkerLines(lines);
-  size_t option = ChooseOption(console, lines, markers);
-  if (option == 0) return std::nullopt;
-  LineChange change{markers[option - 1] + 2, {}, {}};
+  std::optional<OptionLines> option = ChooseOption(console, lines);
+  if (!option) return std::nullopt;
+  LineChange change{option->linkLine, {}, {}};
   change.shown = LineOrEmpty(lines, change.index);
   console.WriteLineEnd();
   WriteCurrent(console, " Current Link : ", change.shown);
@@ -174,8 +184,8 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
 void WriteChange(Session& session, const std::string& fileName, const LineChange& change) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
-    session.console.WriteText(
-        " The room was changed meanwhile, so nothing was written. Press any key. ");
+    WriteOwnMessage(session.console,
+                    " The room was changed meanwhile, so nothing was written. Press any key. ");
     session.console.ReadKeyCode();
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "authoring/parent_option.h"
 #include "console/text_file.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/final_screen.h"
@@ -31,11 +30,13 @@ RoomSummary SummariseRoom(const RoomLines& lines) {
   RoomSummary summary;
   if (lines.size() > kTitleLine) summary.title = WithoutMarkup(Shown(lines[kTitleLine]));
   if (lines.size() > kAuthorLine) summary.author = std::string(Shown(lines[kAuthorLine]));
-  for (int option = 1;; ++option) {
-    std::optional<OptionLines> where = FindShownOption(lines, option);
-    if (!where) break;
+  // Lines past the end of the file read as an empty label and the link 0.
+  auto line = [&lines](size_t index) {
+    return index < lines.size() ? Shown(lines[index]) : std::string_view();
+  };
+  for (const OptionLines& where : FindRoomOptions(lines)) {
     summary.options.push_back(
-        {std::string(Shown(lines[where->labelLine])), TargetOfLinkLine(lines[where->linkLine])});
+        {std::string(line(where.labelLine)), TargetOfLinkLine(line(where.linkLine))});
   }
   return summary;
 }

@@ -5,6 +5,7 @@
 #include "packs/import_room_pack.h"
 
 #include "console/number_rule.h"
+#include "console/own_message.h"
 #include "console/run_command.h"
 #include "console/text_file.h"
 #include "packs/export_room_pack.h"
@@ -40,8 +41,8 @@ void ShowPackNotFound(Console& console) {
 bool ConfirmDespiteWritingNode(Session& session) {
   if (!AnotherNodeIsWriting(session.door)) return true;
   Console& console = session.console;
-  console.WriteText(
-      " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
+  WriteOwnMessage(console,
+                  " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
   uint8_t answer = console.ReadKeyCode();
   console.WriteLineEnd();
   return IsYes(answer);

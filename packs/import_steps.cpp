@@ -17,7 +17,8 @@ namespace {
 
 void MakeFolder(const DoorDir& door, std::string_view folder) {
   if (door.IsDirectory(folder)) return;
-  if (int code = door.TryMakeDirectory(folder)) throw RunTimeError(code);
+  if (int code = door.TryMakeDirectory(folder))
+    throw RunTimeError(code, folder, "cannot create", errno);
 }
 
 void MoveCurrentRoomsAside(const DoorDir& door) {

@@ -7,6 +7,7 @@
 
 #include "packs/export_room_pack.h"
 #include "packs/import_room_pack.h"
+#include "store/program_lock.h"
 
 namespace vak {
 
@@ -43,11 +44,15 @@ bool RunPackMenuKey(Session& session) {
     switch (session.console.ReadKeyCode()) {
       case 'E':
       case 'e':
-        ExportRoomPack(session);
+        // Shared: backups run beside each other, never beside a renumbering.
+        WithProgramLock(session, LockMode::kShared, [&] { ExportRoomPack(session); });
         return true;
       case 'I':
-      case 'i':
-        return ImportRoomPack(session) == AfterImport::kPackMenu;
+      case 'i': {
+        AfterImport after = AfterImport::kPackMenu;
+        WithProgramLock(session, LockMode::kExclusive, [&] { after = ImportRoomPack(session); });
+        return after == AfterImport::kPackMenu;
+      }
       case 'Q':
       case 'q':
         return false;

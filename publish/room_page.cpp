@@ -6,7 +6,7 @@
 #include "console/text_file.h"
 #include "map/room_summary.h"
 #include "publish/page_text.h"
-#include "store/body_markup.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr RoomNumber kEntrance = 1;
 constexpr size_t kHeaderLines = 4;
+constexpr size_t kLastColumn = 80;
 constexpr int kHeaderRows = 3;
 
 // The header is drawn on a console of its own: no key is ever read.
@@ -99,9 +100,11 @@ struct BodyWalk {
   }
 
   void ApplyMarkup(char code) {
-    if (std::optional<int> colour = MarkupColour(code)) {
-      text.SetColour(*colour);
-    } else if (code == 'O') {
+    if (code >= 'A' && code <= 'F') {
+      text.SetColour(code - 'A' + 10);
+    } else if (code >= '0' && code <= '9') {
+      text.SetColour(code - '0');
+    } else if (code == kOptionCode) {
       ShowOption();
     } else if (code == 'N') {
       text.WriteGlyphs(names.firstName);
@@ -110,9 +113,22 @@ struct BodyWalk {
     }
   }
 
+  // Plain text of a line, but for a blank in the last column: the page
+  // entry leaves one on a full wrapped line, and the display drops it.
+  void WritePlain(size_t position, std::string_view plain) {
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (plain[i] == ' ' && position + i + 1 == kLastColumn) {
+        text.WriteGlyphs(plain.substr(0, i));
+        plain.remove_prefix(i + 1);
+        break;
+      }
+    }
+    text.WriteGlyphs(plain);
+  }
+
   void WriteLine(std::string_view line) {
     WalkBodyLine(
-        line, [this](std::string_view plain) { text.WriteGlyphs(plain); },
+        line, [this](size_t position, std::string_view plain) { WritePlain(position, plain); },
         [this](char code) { ApplyMarkup(code); });
     text.WriteLineEnd();
   }

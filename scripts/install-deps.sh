@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages vakedit builds and tests with, only those
-# that are missing. Runs apt-get through sudo when not root.
+# Installs the Debian packages of the lists named on the command line, only
+# those that are missing; runs apt-get through sudo when not root.
+#   run      build and run the program (make demo, make install)
+#   package  make the Debian package (make package)
+#   test     everything the tests, fuzzers and benchmarks use (make test),
+#            the package list included, since a test builds the package
+# Without an argument: all of them.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
-  libgraphviz-dev fonts-dejavu-core
+run=(g++ cmake make pkg-config libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
+     libgraphviz-dev fonts-dejavu-core)
+package=(dpkg-dev file)
+test=(
+  "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux strace zip unzip p7zip-full python3
   clang libclang-rt-14-dev
   valgrind
+  lintian groff man-db
   chromium nodejs
 )
 # npm comes with some builds of nodejs and as a package of its own with
 # Debian's: ask for the package only when the command is missing.
-command -v npm >/dev/null || packages+=(npm)
+command -v npm >/dev/null || test+=(npm)
+
+[ $# -eq 0 ] && set -- run package test
+packages=()
+for list in "$@"; do
+  case "$list" in
+    run) packages+=("${run[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) echo "install-deps.sh: unknown list '$list' (run, package or test)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -28,15 +28,20 @@ int RunInteractive() {
   }
   vak::Console console(*terminal);
   int status;
+  std::string diagnostic;
   try {
     vak::DoorDir door(".");
     vak::Session session{console, door};
-    status = vak::RunProgram(session);
+    status = vak::RunProgram(session, &diagnostic);
   } catch (const vak::RunTimeError& error) {
     console.WriteErrorReport(error.code());
     status = error.code();
+    diagnostic = vak::DiagnosticLine(error);
   }
   terminal->Restore(console.screen());
+  // Below the report, once the terminal is the shell's again: which file
+  // failed and why, which the report's code alone does not say.
+  if (!diagnostic.empty()) std::fprintf(stderr, "%s\n", diagnostic.c_str());
   return status;
 }
 

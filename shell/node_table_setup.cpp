@@ -1,6 +1,7 @@
 // The node table set-up behind the main menu's S: asks how many nodes the
 // board runs and writes the table anew with a free entry for each, which
-// also clears any claim a node left behind.
+// also clears any claim a node left behind; a claim that may be live is
+// freed only after the sysop agrees.
 #include "shell/node_table_setup.h"
 
 #include <optional>
@@ -26,6 +27,15 @@ int16_t AskNodeCount(Console& console, std::string_view question) {
   }
 }
 
+// A new table frees every claim: a node writing a page now would find its
+// option free to another writer. One key; y or Y goes on.
+bool ConfirmFreeingClaims(Console& console) {
+  console.WriteText(
+      " A node may be writing a page; a new table frees its claim. Continue? [Y/N] : ");
+  uint8_t answer = console.ReadKeyCode();
+  return answer == 'y' || answer == 'Y';
+}
+
 }  // namespace
 
 void SetUpNodeTable(Session& session) {
@@ -42,6 +52,7 @@ void SetUpNodeTable(Session& session) {
   // The door adds the two as 16-bit numbers; a total that wraps below 1
   // gives a table without entries, as the nodes would compute it.
   auto total = static_cast<int16_t>(static_cast<uint16_t>(nonLocal) + static_cast<uint16_t>(local));
+  if (AnotherNodeIsWriting(session.door) && !ConfirmFreeingClaims(console)) return;
   WriteFreeNodeTable(session.door, total);
 }
 

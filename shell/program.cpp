@@ -6,13 +6,14 @@
 
 namespace vak {
 
-int RunProgram(Session& session) {
+int RunProgram(Session& session, std::string* diagnostic) {
   try {
     StartUp(session);
     MainMenu(session);
     return 0;
   } catch (const RunTimeError& error) {
     session.console.WriteErrorReport(error.code());
+    if (diagnostic) *diagnostic = DiagnosticLine(error);
     return error.code();
   } catch (const BreakExit&) {
     return kBreakExitStatus;

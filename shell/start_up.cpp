@@ -1,8 +1,10 @@
 #include "shell/start_up.h"
 
+#include "console/own_message.h"
 #include "console/run_command.h"
 #include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
+#include "store/program_lock.h"
 
 namespace vak {
 
@@ -13,19 +15,27 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   Console& console = session.console;
   console.SetTextColour(7);
   console.ClearScreen();
-  console.WriteText(line);
+  WriteOwnMessage(console, line);
   console.WriteLineEnd();
   console.WriteText(" Press any key to continue. ");
   console.ReadKeyCode();
 }
 
-}  // namespace
-
-void StartUp(Session& session) {
+// A journal is only abandoned when no other copy holds the lock: one that
+// does may be writing that journal this moment, and finishes it itself.
+void RecoverUnlessAnotherCopyIsWorking(Session& session) {
+  ProgramLock lock(session.door, LockMode::kExclusive);
+  if (lock.HeldByAnother()) return;
   if (std::optional<std::string> line = RecoverInterruptedChanges(session))
     ShowRecoveryLine(session, *line);
   if (std::optional<std::string> line = RecoverInterruptedImport(session))
     ShowRecoveryLine(session, *line);
+}
+
+}  // namespace
+
+void StartUp(Session& session) {
+  RecoverUnlessAnotherCopyIsWorking(session);
   // Most often the folder is there already; that is no failure to report.
   session.door.TryMakeDirectory("pack");
   RunCommand(session, "\\COMMAND.COM ", "/C move *.pak pack > nul");

@@ -18,7 +18,12 @@ void RequirePlainName(const std::string& name) {
 
 }  // namespace
 
+ChangeRefused::ChangeRefused(std::string_view statement)
+    : std::runtime_error(" " + std::string(statement) + "; nothing was changed. ") {}
+
 ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation) : door_(door) {
+  if (ExactEntryExists(door, std::string(kJournalFolder)))
+    throw ChangeRefused(std::string(kJournalFolder) + " holds an unfinished change of the rooms");
   MakeExactDirectory(door, std::string(kJournalFolder));
   try {
     manifest_ = std::make_unique<ExactNewFile>(door, JournalPath(kJournalManifest));
@@ -56,13 +61,16 @@ void ChangeSet::FlushManifest() {
 }
 
 void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes) {
-  if ((mode & 0222) == 0) throw RunTimeError(dos::kAccessDenied);
+  if ((mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
   std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
   staged.Write(bytes);
   staged.SetMode(mode);
   staged.Close();
-  AddStep({StepKind::kReplace, leaf, spelling});
+  JournalStep step{StepKind::kReplace, leaf, spelling};
+  step.size = bytes.size();
+  step.checksum = StagedChecksum(bytes);
+  AddStep(step);
 }
 
 void ChangeSet::Move(const std::string& from, const std::string& to) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,20 @@ namespace vak {
 
 class ExactNewFile;
 
+// A change the door's files could not take whole, found before anything
+// outside the journal changed. what() is the one line that tells the sysop
+// which file stops it and why (" RM9.VAK is read-only; nothing was
+// changed. ").
+class ChangeRefused : public std::runtime_error {
+ public:
+  // The statement names the file and the reason ("RM9.VAK is read-only").
+  explicit ChangeRefused(std::string_view statement);
+};
+
 class ChangeSet {
  public:
-  // Starts the journal. Throws RunTimeError(5) when one exists already (an
-  // interrupted change that the next start has to finish first).
+  // Starts the journal. Refuses when one exists already: an unfinished
+  // change that a start of vakedit has to complete first.
   ChangeSet(const DoorDir& door, std::string_view operation);
   // Before Commit, removes the journal: nothing else was touched.
   ~ChangeSet();
@@ -32,9 +43,8 @@ class ChangeSet {
   ChangeSet& operator=(const ChangeSet&) = delete;
 
   // Stages the new bytes of a room file that keeps its name (its spelling
-  // on disk and permission bits as read). A read-only room stops the
-  // operation with code 5 before anything has changed, as DOS refuses to
-  // create over it.
+  // on disk and permission bits as read). A read-only room refuses the
+  // change, as DOS refuses to create over it.
   void Replace(const std::string& spelling, mode_t mode, std::string_view bytes);
   // Renames a room file to a name that is free.
   void Move(const std::string& from, const std::string& to);
@@ -45,7 +55,9 @@ class ChangeSet {
   void SetRoomCount(int16_t expected, int16_t newCount);
 
   // Makes the journal durable, applies every step in order and removes the
-  // journal. The deletions go through remove when given.
+  // journal. The deletions go through remove when given. A step that
+  // cannot be applied throws JournalStopped and leaves the journal for the
+  // next start, which completes it.
   AppliedChanges Commit(const RemoveRoomFile& remove = {});
 
  private:

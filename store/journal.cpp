@@ -1,14 +1,16 @@
-// Applying, finishing and recovering the journal of a change to many room
-// files. The manifest is read as a stream, one step at a time, so a change
-// of thousands of rooms costs one line of memory here.
+// The journal's manifest lines, and finishing and recovering a journal.
 #include "store/journal.h"
 
+#include <charconv>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "console/number_rule.h"
 #include "console/text_file.h"
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "store/journal_steps.h"
 
 namespace vak {
 
@@ -18,11 +20,6 @@ constexpr std::string_view kManifestHeader = "VAKJRNL 1";
 constexpr std::string_view kOperationKey = "OP\t";
 constexpr std::string_view kManifestEnd = "END";
 constexpr std::string_view kUnnamedOperation = "change of the rooms";
-
-std::function<void(size_t)>& StepHook() {
-  static std::function<void(size_t)> hook;
-  return hook;
-}
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -63,41 +60,32 @@ ManifestSummary ReadManifestSummary(const DoorDir& door) {
   return summary;
 }
 
-void ApplyStep(const DoorDir& door, const JournalStep& step, const RemoveRoomFile& remove,
-               AppliedChanges& applied) {
-  switch (step.kind) {
-    case StepKind::kReplace:
-      RenameExactReplacing(door, JournalPath(step.from), step.to);
-      break;
-    case StepKind::kMove:
-      MoveExactNoReplace(door, step.from, step.to);
-      break;
-    case StepKind::kRemove:
-      if (remove) {
-        if (ExactEntryExists(door, step.from)) remove(step.from);
-      } else {
-        // As DEL: a read-only room stays, and a missing one was deleted.
-        TryRemoveExact(door, step.from);
-      }
-      break;
-    case StepKind::kCount: {
-      RoomCountFile count = ReadRoomCount(door);
-      applied.countRead = true;
-      if (count.roomCount == step.expectedCount) {
-        count.roomCount = step.newCount;
-        WriteRoomCount(door, count);
-        applied.countWritten = true;
-      }
-      applied.count = count;
-      break;
-    }
-  }
+// Why a committed journal's manifest cannot be applied.
+std::string ManifestProblem(const ManifestSummary& manifest) {
+  std::string path = JournalPath(kJournalManifest);
+  return manifest.exists ? path + " is incomplete" : path + " is missing";
 }
 
 bool FolderHasEntries(const DoorDir& door) {
   bool any = false;
   door.ForEachEntry(kJournalFolder, [&](std::string_view) { any = true; });
   return any;
+}
+
+// An unsigned number of a manifest field, in the given base, the whole
+// field and nothing else.
+std::optional<uint64_t> ParseField(std::string_view field, int base) {
+  uint64_t value = 0;
+  const char* end = field.data() + field.size();
+  auto [stop, error] = std::from_chars(field.data(), end, value, base);
+  if (field.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::string HexField(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
 }
 
 std::string OperationName(const ManifestSummary& summary) {
@@ -110,10 +98,20 @@ std::string JournalPath(std::string_view leaf) {
   return std::string(kJournalFolder) + "/" + std::string(leaf);
 }
 
+uint64_t StagedChecksum(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
 std::string StepLine(const JournalStep& step) {
   switch (step.kind) {
     case StepKind::kReplace:
-      return "REPLACE\t" + step.from + "\t" + step.to;
+      return "REPLACE\t" + step.from + "\t" + step.to + "\t" + std::to_string(step.size) + "\t" +
+             HexField(step.checksum);
     case StepKind::kMove:
       return "MOVE\t" + step.from + "\t" + step.to;
     case StepKind::kRemove:
@@ -128,8 +126,13 @@ std::optional<JournalStep> ParseStepLine(std::string_view line) {
   std::vector<std::string_view> fields = SplitFields(line);
   JournalStep step;
   auto named = [](std::string_view name) { return !name.empty(); };
-  if (fields[0] == "REPLACE" && fields.size() == 3 && named(fields[1]) && named(fields[2])) {
+  if (fields[0] == "REPLACE" && fields.size() == 5 && named(fields[1]) && named(fields[2])) {
+    std::optional<uint64_t> size = ParseField(fields[3], 10);
+    std::optional<uint64_t> checksum = ParseField(fields[4], 16);
+    if (!size || !checksum) return std::nullopt;
     step.kind = StepKind::kReplace;
+    step.size = *size;
+    step.checksum = *checksum;
   } else if (fields[0] == "MOVE" && fields.size() == 3 && named(fields[1]) && named(fields[2])) {
     step.kind = StepKind::kMove;
   } else if (fields[0] == "REMOVE" && fields.size() == 2 && named(fields[1])) {
@@ -146,24 +149,23 @@ std::optional<JournalStep> ParseStepLine(std::string_view line) {
     return std::nullopt;
   }
   step.from = std::string(fields[1]);
-  if (fields.size() == 3) step.to = std::string(fields[2]);
+  if (fields.size() >= 3) step.to = std::string(fields[2]);
   return step;
 }
 
 AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove) {
-  AppliedChanges applied;
   TextFileReader reader(OpenExactForReading(door, JournalPath(kJournalManifest)));
+  StepApplier applier(door, remove);
+  applier.SetOperation(std::string(kUnnamedOperation));
   size_t index = 0;
   while (!reader.AtEnd()) {
     std::string line = reader.ReadWholeLine();
     if (line == kManifestEnd) break;
+    if (line.starts_with(kOperationKey)) applier.SetOperation(line.substr(kOperationKey.size()));
     std::optional<JournalStep> step = ParseStepLine(line);
-    if (!step) continue;  // the header and the operation's name
-    if (StepHook()) StepHook()(index);
-    ApplyStep(door, *step, remove, applied);
-    ++index;
+    if (step) applier.Apply(*step, index++);
   }
-  return applied;
+  return applier.Finish();
 }
 
 void FinishJournal(const DoorDir& door) {
@@ -184,26 +186,34 @@ void RemoveJournal(const DoorDir& door) {
 }
 
 Recovery RecoverJournal(const DoorDir& door) {
-  if (!ExactEntryExists(door, std::string(kJournalFolder))) return {};
-  ManifestSummary manifest = ReadManifestSummary(door);
-  std::string operation = OperationName(manifest);
-  if (ExactEntryExists(door, JournalPath(kJournalDone))) {
+  const std::string folder(kJournalFolder);
+  if (!ExactEntryExists(door, folder)) return {};
+  // What a failure of the next file operation means, in words.
+  std::string failing = JournalPath(kJournalManifest) + " cannot be read";
+  std::string operation(kUnnamedOperation);
+  try {
+    ManifestSummary manifest = ReadManifestSummary(door);
+    operation = OperationName(manifest);
+    failing = folder + " cannot be removed";
+    if (ExactEntryExists(door, JournalPath(kJournalDone))) {
+      RemoveJournal(door);
+      return {RecoveryKind::kCompleted, operation, {}};
+    }
+    if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
+      if (!manifest.complete) return {RecoveryKind::kDamaged, operation, ManifestProblem(manifest)};
+      ApplyJournal(door);
+      FinishJournal(door);
+      return {RecoveryKind::kCompleted, operation, {}};
+    }
+    bool begun = manifest.exists || FolderHasEntries(door);
     RemoveJournal(door);
-    return {RecoveryKind::kCompleted, operation};
+    return {begun ? RecoveryKind::kRolledBack : RecoveryKind::kNothing, operation, {}};
+  } catch (const JournalStopped& stopped) {
+    RecoveryKind kind = stopped.damaged() ? RecoveryKind::kDamaged : RecoveryKind::kStopped;
+    return {kind, operation, stopped.what()};
+  } catch (const RunTimeError& error) {
+    return {RecoveryKind::kStopped, operation, failing + ": " + CodeReason(error.code())};
   }
-  if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
-    if (!manifest.complete) return {RecoveryKind::kDamaged, operation};
-    ApplyJournal(door);
-    FinishJournal(door);
-    return {RecoveryKind::kCompleted, operation};
-  }
-  bool begun = manifest.exists || FolderHasEntries(door);
-  RemoveJournal(door);
-  return {begun ? RecoveryKind::kRolledBack : RecoveryKind::kNothing, operation};
-}
-
-void SetJournalStepHook(std::function<void(size_t step)> hook) {
-  StepHook() = std::move(hook);
 }
 
 }  // namespace vak

@@ -2,14 +2,16 @@
 // compaction): the folder "~VAKJRNL" in the door directory, a name no
 // wildcard of the program or the door matches. It holds the new bytes of
 // every room to be rewritten, staged in full, and a manifest listing every
-// step; the marker "COMMIT" says that the steps may be applied. Every step
-// can be applied again, so a change cut short by a crash is completed at
-// the next start, and one cut short before its marker is rolled back.
+// step (with the size and checksum of each staged file); the marker
+// "COMMIT" says that the steps may be applied. Every step can be applied
+// again, so a change cut short by a crash is completed at the next start,
+// and one cut short before its marker is rolled back.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -39,7 +41,13 @@ struct JournalStep {
   std::string to;
   int16_t expectedCount = 0;
   int16_t newCount = 0;
+  uint64_t size = 0;      // of the staged file (kReplace)
+  uint64_t checksum = 0;  // StagedChecksum of the staged file (kReplace)
 };
+
+// The checksum a staged file is known by (FNV-1a, 64 bits): enough to tell
+// a room that holds its new bytes from one that does not.
+uint64_t StagedChecksum(std::string_view bytes);
 
 // One manifest line without its line end, and back.
 std::string StepLine(const JournalStep& step);
@@ -54,12 +62,35 @@ struct AppliedChanges {
   RoomCountFile count;        // the count file as it stands after the step
 };
 
+// A committed change that cannot be applied to its end. what() names the
+// file that stops it and why ("RM9.VAK cannot be moved to RM8.VAK:
+// operation not permitted"); the journal stays for the next start.
+class JournalStopped : public std::runtime_error {
+ public:
+  JournalStopped(const std::string& problem, std::string operation, int code, bool damaged);
+  // As the journal names it ("compaction of the rooms").
+  const std::string& operation() const { return operation_; }
+  int code() const { return code_; }  // the DOS code of the failure
+  // The journal does not match the door (a staged file gone and its room
+  // without the staged bytes): no retry can complete it.
+  bool damaged() const { return damaged_; }
+
+ private:
+  std::string operation_;
+  int code_;
+  bool damaged_;
+};
+
 // Applies every step of a committed journal in manifest order. A step found
-// done already is passed over: a staged file that is gone was renamed, a
-// move whose target exists was made (targets only rise as moves go up, and
-// no node creates a room at or below the count), a file that is gone was
-// deleted. The count is written only over the count the operation read, so
-// a page a node committed since is never lost to a lower count.
+// done already is passed over: a staged file that is gone was renamed, when
+// its room holds exactly the staged bytes (looked for where the next step,
+// a move of that room, leaves it); a move whose target exists was made
+// (targets only rise as moves go up, and no node creates a room at or below
+// the count); a file that is gone was deleted. The count is written only
+// over the count the operation read, so a page a node committed since is
+// never lost to a lower count. A step that fails is tried again, twice,
+// after a pause; then, or at once when the journal does not match the door,
+// JournalStopped is thrown.
 AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove = {});
 
 // Marks an applied journal done and removes it.
@@ -68,19 +99,28 @@ void FinishJournal(const DoorDir& door);
 // outside it was touched before the commit marker).
 void RemoveJournal(const DoorDir& door);
 
-enum class RecoveryKind { kNothing, kCompleted, kRolledBack, kDamaged };
+enum class RecoveryKind {
+  kNothing,
+  kCompleted,
+  kRolledBack,
+  kDamaged,  // the journal does not match the door; left as it is
+  kStopped,  // a file refuses a step; left for a start after it is mended
+};
 
 struct Recovery {
   RecoveryKind kind = RecoveryKind::kNothing;
   std::string operation;  // as the journal names it ("compaction of the rooms")
+  std::string problem;    // kDamaged, kStopped: which file stops it and why
 };
 
 // At start-up: completes a committed change, rolls back one that was not
-// committed, and leaves a committed journal whose manifest is damaged.
+// committed, and leaves a committed journal that is damaged or that a file
+// keeps from being completed.
 Recovery RecoverJournal(const DoorDir& door);
 
-// For tests: called with each step's index before it is applied; a test
-// throws from it to stop the change there, as a kill would.
+// For tests: called with each step's index before each attempt at it; a
+// test throws from it to stop the change there, as a kill would, or throws
+// RunTimeError to make that attempt fail as a file would.
 void SetJournalStepHook(std::function<void(size_t step)> hook);
 
 }  // namespace vak

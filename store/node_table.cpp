@@ -12,6 +12,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
+#include "store/page_lock.h"
 
 namespace vak {
 
@@ -132,9 +133,12 @@ bool AnotherNodeIsWriting(const DoorDir& door) {
   try {
     TextFileReader reader(std::move(file));
     NodeTable table = ParseNodeTable(reader);
-    for (size_t node = 1; node < table.entries.size(); ++node) {
+    for (size_t node = 0; node < table.entries.size(); ++node) {
       const NodeEntry& entry = table.entries[node];
-      if (NodeLineNumber(entry.roomLine) != 0 && NodeLineNumber(entry.optionLine) != 0) return true;
+      if (NodeLineNumber(entry.roomLine) == 0 || NodeLineNumber(entry.optionLine) == 0) continue;
+      // Node 0 is every copy of this program: its claim is a live page only
+      // while another copy holds its page lock, else a crash left it.
+      if (node != 0 || PageLockHeldElsewhere(door, 0)) return true;
     }
   } catch (const RunTimeError&) {
     // A table that cannot be read says nothing about the other nodes.

@@ -74,8 +74,10 @@ void ReleaseNodeEntry(const DoorDir& door, int16_t node);
 // the count is below 1), clearing every claim.
 void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount);
 
-// True when NODES.VAK can be read and some entry other than node 0 holds a
-// room and an option (both numbers non-zero): another node is writing a page.
+// True when NODES.VAK can be read and some entry holds a room and an option
+// (both numbers non-zero) of another node than this copy: a node other
+// than 0, or node 0 while another copy of this program holds its page
+// lock. Another node is writing a page.
 bool AnotherNodeIsWriting(const DoorDir& door);
 
 }  // namespace vak

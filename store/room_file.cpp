@@ -1,11 +1,19 @@
-// Room files read and written whole, every line kept as long as it is, and
-// the single-character rules of colour lines.
+// Room files read and written whole, every line kept as long as it is,
+// the single-character rules of colour lines, and where options stand.
 #include "store/room_file.h"
 
 #include "console/number_rule.h"
 #include "console/text_file.h"
+#include "store/room_markup.h"
 
 namespace vak {
+
+namespace {
+
+// Title colour, title, author colour, author: never read for codes.
+constexpr size_t kHeaderLines = 4;
+
+}  // namespace
 
 std::string RoomFileName(long room) {
   return "RM" + std::to_string(room) + ".vak";
@@ -53,11 +61,31 @@ bool LinkLineIs(std::string_view line, RoomNumber room) {
   return line == FormatInteger(room);
 }
 
-std::vector<size_t> OptionMarkerLines(const RoomLines& lines) {
-  std::vector<size_t> markers;
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == kOptionMarker) markers.push_back(i);
-  return markers;
+std::vector<OptionLines> FindRoomOptions(const RoomLines& lines) {
+  std::vector<OptionLines> options;
+  size_t next = kHeaderLines;
+  while (next < lines.size()) {
+    std::string_view line = std::string_view(lines[next]).substr(0, kMaxTextLength);
+    ++next;
+    WalkBodyLine(
+        line, [](size_t, std::string_view) {},
+        [&](char code) {
+          if (code != kOptionCode) return;
+          options.push_back(OptionLines{next, next + 1});
+          next += 2;
+        });
+  }
+  return options;
+}
+
+std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
+  auto isBlankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t start = 0;
+  while (start < linkLine.size() && isBlankOrControl(linkLine[start])) ++start;
+  size_t end = start;
+  while (end < linkLine.size() && !isBlankOrControl(linkLine[end])) ++end;
+  if (end == start) return 0;
+  return ParseIntegerWord(linkLine.substr(start, end - start));
 }
 
 }  // namespace vak

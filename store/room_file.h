@@ -1,10 +1,12 @@
 // Room files: "RM" + number + ".vak", four header lines (title colour,
-// title, author colour, author), then the body with its options, each as
-// the marker line "`O", the label and the link.
+// title, author colour, author), then the body with its options: an
+// option code in a line, then the label and the link. Options written
+// anew take the marker line "`O" of their own.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +60,23 @@ std::array<std::string, 3> OptionEntryLines(const RoomOption& option);
 // maintenance commands compare links: " 5" and "05" are not room 5.
 bool LinkLineIs(std::string_view line, RoomNumber room);
 
-// The line numbers (0-based indexes into RoomLines) of every line that is
-// exactly the option marker, in file order.
-std::vector<size_t> OptionMarkerLines(const RoomLines& lines);
+// Where one option of a room stands: the lines of its label and its link,
+// as indexes into RoomLines. When the file ends first they lie past its
+// end, and callers see an empty label and the link 0.
+struct OptionLines {
+  size_t labelLine = 0;
+  size_t linkLine = 0;
+};
+
+// Every option of the room in the order callers see them numbered (option
+// 1 first), found as the door's display finds them: after the four header
+// lines, an option code anywhere in the first 255 characters of a line
+// (two in one line are two options), and the two file lines after it are
+// its label and link, never read for codes themselves.
+std::vector<OptionLines> FindRoomOptions(const RoomLines& lines);
+
+// A link line read as the display reads it: its first word as a number, 0
+// for a line without a word, nothing for a word that is no number.
+std::optional<RoomNumber> ShownLink(std::string_view linkLine);
 
 }  // namespace vak

@@ -1,4 +1,5 @@
 // Buffered random-access writing of a new archive and its atomic commit.
+#include "platform/doorfs/door_entry.h"
 #include "platform/archive/archive_sink.h"
 
 #include <fcntl.h>
@@ -38,7 +39,7 @@ int ArchiveSink::Begin() {
     unsigned value = (static_cast<unsigned>(::getpid()) * 131u + 7u + counter++) % 100000000u;
     std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
     std::string name = JoinPath(folder_, leaf);
-    fd_ = ::openat(door_.fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = OpenDoorEntry(door_.fd(), name, O_RDWR | O_CREAT | O_EXCL);
     if (fd_ >= 0) {
       temporary_ = name;
       buffer_.clear();
@@ -106,8 +107,7 @@ int ArchiveSink::Commit() {
     return err;
   }
   temporary_.clear();
-  int folderFd = ::openat(door_.fd(), folder_.empty() ? "." : folder_.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folderFd = OpenDoorEntry(door_.fd(), folder_.empty() ? "." : folder_, O_RDONLY | O_DIRECTORY);
   if (folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);

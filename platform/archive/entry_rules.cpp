@@ -62,6 +62,10 @@ std::string MethodName(uint16_t method) {
   }
 }
 
+bool IsRoomFileName(std::string_view name) {
+  return IsPlainDosName(name) && MatchesDosPattern(name, kRoomFilePattern);
+}
+
 EntryJudgement Skip(std::string reason) {
   return {EntryVerdict::kSkip, std::move(reason)};
 }
@@ -81,8 +85,7 @@ EntryJudgement JudgeEntry(const ZipEntryLayout& entry) {
   const std::string& name = entry.name;
   if (name.find_first_of("/\\:") != std::string::npos) return Skip("it has a folder part");
   if (!IsPlainFile(entry)) return Skip("it is not a plain file");
-  if (!IsPlainDosName(name) || !MatchesDosPattern(name, kRoomFilePattern))
-    return Skip("it is not a room file");
+  if (!IsRoomFileName(name)) return Skip("it is not a room file");
   if (entry.flags & kEncryptedFlags) return CannotRead("it is encrypted");
   if (entry.method != kStored && entry.method != kDeflated)
     return CannotRead("it is packed by a method this PKUNZIP cannot read (" +
@@ -91,6 +94,23 @@ EntryJudgement JudgeEntry(const ZipEntryLayout& entry) {
   if (entry.method == kStored && entry.compressedSize != entry.size)
     return CannotRead("its sizes disagree");
   return {};
+}
+
+std::optional<std::string> UnpackRefusal(const std::vector<PackedFile>& files) {
+  if (files.size() > kMaxArchiveFiles)
+    return std::to_string(files.size()) + " files are more than one pack holds (" +
+           std::to_string(kMaxArchiveFiles) + ")";
+  uint64_t total = 0;
+  for (const PackedFile& file : files) {
+    // Files that are no room are skipped by the unpack, whatever their size.
+    if (!IsRoomFileName(file.name)) continue;
+    if (file.size > kMaxRoomFileBytes)
+      return file.name + " is larger than 1 MiB, more than the import takes for a room";
+    total += file.size;
+  }
+  if (total > kMaxUnpackedBytes)
+    return "the rooms come to more than 256 MiB, more than an import takes";
+  return std::nullopt;
 }
 
 }  // namespace vak

@@ -4,9 +4,12 @@
 // limit; everything else is skipped and named.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archive/zip_layout.h"
 
@@ -17,6 +20,9 @@ inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
 inline constexpr uint64_t kMaxRoomFileBytes = 1u << 20;
 // All the rooms a door can number, at a generous size each.
 inline constexpr uint64_t kMaxUnpackedBytes = 256u << 20;
+// One archive holds at most this many files without ZIP64: an end record
+// counting 65535 is the mark of ZIP64 to unzippers, this one's included.
+inline constexpr size_t kMaxArchiveFiles = 65534;
 
 enum class EntryVerdict {
   kTake,        // a room file, unpacked
@@ -32,6 +38,17 @@ struct EntryJudgement {
 // The verdict on one entry by its name, type, method and declared sizes.
 // Names twice in one archive are the caller's to find.
 EntryJudgement JudgeEntry(const ZipEntryLayout& entry);
+
+// A file as a pack would hold it.
+struct PackedFile {
+  std::string name;
+  uint64_t size = 0;
+};
+
+// Why this PKUNZIP would refuse a pack of these files, naming the file at
+// fault; nothing when it would unpack them all. Every pack the door writes
+// is held to it, since a backup the import refuses restores nothing.
+std::optional<std::string> UnpackRefusal(const std::vector<PackedFile>& files);
 
 // True for a DOS 8.3 name: one to eight characters, optionally a dot and
 // one to three more, of the characters DOS allows in file names.

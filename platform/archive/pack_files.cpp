@@ -2,6 +2,7 @@
 // read from the door directory when libzip comes to it (and shown then),
 // and the archive goes to an ArchiveSink. Exceptions never cross libzip:
 // the callbacks only record failures, which are reported afterwards.
+#include "platform/doorfs/door_entry.h"
 #include "platform/archive/pack_files.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "platform/archive/archive_sink.h"
+#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -77,7 +79,7 @@ zip_int64_t OpenFile(FileSource& file) {
   PackJob& job = *file.job;
   job.output.File("Adding", file.name);
   if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
-  file.fd = ::openat(job.door.fd(), file.name.c_str(), O_RDONLY | O_CLOEXEC);
+  file.fd = OpenDoorEntry(job.door.fd(), file.name, O_RDONLY);
   if (file.fd < 0) {
     job.Fail("cannot read " + file.name + ": " +
              DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
@@ -243,6 +245,17 @@ bool WriteArchive(PackJob& job, ArchiveSink& sink, std::string_view shownName,
 
 }  // namespace
 
+std::optional<std::string> PackRefusal(const DoorDir& door, const std::vector<std::string>& names) {
+  std::vector<PackedFile> files;
+  files.reserve(names.size());
+  for (const std::string& name : names) {
+    struct stat info;
+    uint64_t size = ::fstatat(door.fd(), name.c_str(), &info, 0) == 0 ? info.st_size : 0;
+    files.push_back(PackedFile{name, size});
+  }
+  return UnpackRefusal(files);
+}
+
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
                const std::vector<std::string>& names, ArchiverOutput& output) {
   std::string shownName = ShownName(archivePath);
@@ -250,8 +263,8 @@ bool PackFiles(const DoorDir& door, std::string_view archivePath,
     output.Line("PKZIP: Nothing to do: no file matches.");
     return false;
   }
-  if (names.size() > kMaxArchiveFiles) {
-    output.Line("PKZIP: Too many files for one archive; " + shownName + " was left as it was.");
+  if (std::optional<std::string> refusal = PackRefusal(door, names)) {
+    output.Line("PKZIP: " + *refusal + "; " + shownName + " was left as it was.");
     return false;
   }
   if (door.IsReadOnly(archivePath)) {

@@ -4,6 +4,7 @@
 // descriptors, no ZIP64, no UTF-8 flag, names as the files are spelled).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,17 @@
 
 namespace vak {
 
-// One archive holds at most this many files without ZIP64.
-inline constexpr size_t kMaxArchiveFiles = 65535;
-
 // Packs the files, given by their exact spellings in the door directory,
 // into a new archive at archivePath (a DOS path). The archive is always
 // started anew and replaces an older one of that name only once it is
 // complete, so a failure leaves the old one as it was. Returns true when
 // the new archive is in place; otherwise says why and returns false.
+// Why the files, given by their exact spellings in the door directory,
+// cannot go into one pack that PKUNZIP unpacks again (UnpackRefusal);
+// nothing when they can. A file that cannot be looked at is left to the
+// packing, which names what failed.
+std::optional<std::string> PackRefusal(const DoorDir& door, const std::vector<std::string>& names);
+
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
                const std::vector<std::string>& names, ArchiverOutput& output);
 

@@ -2,6 +2,7 @@
 // entry judged (entry_rules), the room files read with libzip into a
 // temporary folder while their bytes are counted against what the archive
 // declares, and only a complete set is put in place.
+#include "platform/doorfs/door_entry.h"
 #include "platform/archive/unpack_archive.h"
 
 #include <fcntl.h>
@@ -184,7 +185,7 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
   if (!file) return run.Refuse(std::string("it is damaged (") + zip_strerror(archive) + ")");
   Descriptor out;
   std::string path = JoinPath(folder, entry.name);
-  out.fd = ::openat(run.door.fd(), path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  out.fd = OpenDoorEntry(run.door.fd(), path, O_WRONLY | O_CREAT | O_EXCL);
   if (out.fd < 0) {
     zip_fclose(file);
     return CannotWrite(run, entry.name, errno);
@@ -280,7 +281,8 @@ bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::strin
   {
     Descriptor archive;
     std::optional<std::string> spelling = door.Resolve(archivePath);
-    if (spelling) archive.fd = ::openat(door.fd(), spelling->c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a folder under the pack's name is no pack, as a missing one.
+    if (spelling) archive.fd = OpenDoorEntry(door.fd(), *spelling, O_RDONLY);
     if (archive.fd < 0) {
       output.Line("PKUNZIP: " + run.shownArchive + " not found.");
     } else {

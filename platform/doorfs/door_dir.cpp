@@ -2,7 +2,6 @@
 // tested file operations that every layer above uses.
 #include "platform/doorfs/door_dir.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
@@ -37,7 +37,7 @@ DoorDir::~DoorDir() {
 
 bool DoorDir::EntryExists(const std::string& relative) const {
   struct stat st;
-  return ::fstatat(fd_, relative.c_str(), &st, 0) == 0;
+  return StatDoorEntry(fd_, relative, st) == 0;
 }
 
 std::optional<std::string> DoorDir::ResolveIn(const std::string& folder,
@@ -67,12 +67,15 @@ std::optional<std::string> DoorDir::Resolve(std::string_view dosPath) const {
 int DoorDir::MissingCode(std::string_view dosPath) const {
   std::vector<std::string> parts = SplitDosPath(dosPath);
   std::string folder;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+  int code = dos::kFileNotFound;
+  for (size_t i = 0; i + 1 < parts.size() && code == dos::kFileNotFound; ++i) {
     std::optional<std::string> next = ResolveIn(folder, parts[i]);
-    if (!next) return dos::kPathNotFound;
-    folder = *next;
+    if (next) folder = *next;
+    else code = dos::kPathNotFound;
   }
-  return dos::kFileNotFound;
+  // What the system says of a missing name, for the line naming the file.
+  errno = ENOENT;
+  return code;
 }
 
 std::string DoorDir::SpellingForWrite(std::string_view dosPath) const {
@@ -95,52 +98,68 @@ bool DoorDir::FileExists(std::string_view dosPath) const {
 bool DoorDir::IsReadOnly(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   struct stat st;
-  if (!spelling || ::fstatat(fd_, spelling->c_str(), &st, 0) != 0) return false;
+  if (!spelling || StatDoorEntry(fd_, *spelling, st) != 0) return false;
   return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 bool DoorDir::IsDirectory(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   struct stat st;
-  return spelling && ::fstatat(fd_, spelling->c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+  return spelling && StatDoorEntry(fd_, *spelling, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   if (!spelling) return MissingCode(dosPath);
-  int fd = ::openat(fd_, spelling->c_str(), O_RDONLY | O_CLOEXEC);
+  // Anything but a regular file (a folder, a FIFO) is refused as DOS
+  // refuses to open a folder.
+  int fd = OpenDoorEntry(fd_, *spelling, O_RDONLY);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return dos::kAccessDenied;
-  }
-  file = InputFile(fd);
+  file = InputFile(fd, std::string(dosPath));
   return 0;
 }
 
 InputFile DoorDir::OpenForReading(std::string_view dosPath) const {
   InputFile file;
-  if (int code = TryOpenForReading(dosPath, file)) throw RunTimeError(code);
+  if (int code = TryOpenForReading(dosPath, file))
+    throw RunTimeError(code, dosPath, "cannot read", errno);
   return file;
 }
 
 int DoorDir::TryRemove(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   if (!spelling) return MissingCode(dosPath);
-  if (IsReadOnly(dosPath)) return dos::kAccessDenied;
+  if (IsReadOnly(dosPath)) {
+    errno = EACCES;
+    return dos::kAccessDenied;
+  }
+  if (int err = CheckWorkFolders(fd_, *spelling)) {
+    errno = err;
+    return DosCodeFromErrno(err);
+  }
   if (::unlinkat(fd_, spelling->c_str(), 0) != 0) return DosCodeFromErrno(errno);
   return 0;
 }
 
 void DoorDir::Remove(std::string_view dosPath) const {
-  if (int code = TryRemove(dosPath)) throw RunTimeError(code);
+  if (int code = TryRemove(dosPath)) throw RunTimeError(code, dosPath, "cannot remove", errno);
 }
 
 int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) const {
   std::optional<std::string> source = Resolve(from);
   if (!source) return MissingCode(from);
-  if (Resolve(to)) return dos::kAccessDenied;
+  if (Resolve(to)) {
+    errno = EEXIST;
+    return dos::kAccessDenied;
+  }
+  // A work file that is a link would become a room that is one, pointing
+  // wherever the link pointed.
+  struct stat st;
+  if (IsWorkName(*source) && (StatDoorEntry(fd_, *source, st) != 0 ||
+                              !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))) {
+    errno = kNotPlainEntry;
+    return dos::kAccessDenied;
+  }
   std::string target = SpellingForWrite(to);
   if (::renameat2(fd_, source->c_str(), fd_, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   // The source is there, so a missing name can only be the target's folder.
@@ -161,19 +180,29 @@ int DoorDir::RenameByLink(const std::string& source, const std::string& target) 
   }
   int err = errno;
   if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
-    if (EntryExists(target)) return dos::kAccessDenied;
+    if (EntryExists(target)) {
+      errno = EEXIST;
+      return dos::kAccessDenied;
+    }
     if (::renameat(fd_, source.c_str(), fd_, target.c_str()) == 0) return 0;
     err = errno;
   }
+  errno = err;
   return err == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(err);
 }
 
 void DoorDir::RenameNoReplace(std::string_view from, std::string_view to) const {
-  if (int code = TryRenameNoReplace(from, to)) throw RunTimeError(code);
+  if (int code = TryRenameNoReplace(from, to))
+    throw RunTimeError(code, from, "cannot rename", errno);
 }
 
 int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
-  if (Resolve(dosPath)) return dos::kAccessDenied;
+  if (std::optional<std::string> existing = Resolve(dosPath)) {
+    struct stat st;
+    bool plain = StatDoorEntry(fd_, *existing, st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+    errno = plain ? EEXIST : kNotPlainEntry;
+    return dos::kAccessDenied;
+  }
   std::string target = SpellingForWrite(dosPath);
   if (target.empty() || ::mkdirat(fd_, target.c_str(), 0777) != 0) return DosCodeFromErrno(errno);
   return 0;
@@ -181,7 +210,10 @@ int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
 
 int DoorDir::TryRemoveDirectory(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) return dos::kPathNotFound;
+  if (!spelling) {
+    errno = ENOENT;
+    return dos::kPathNotFound;
+  }
   if (::unlinkat(fd_, spelling->c_str(), AT_REMOVEDIR) != 0) return DosCodeFromErrno(errno);
   return 0;
 }
@@ -189,29 +221,9 @@ int DoorDir::TryRemoveDirectory(std::string_view dosPath) const {
 int DoorDir::ForEachEntry(std::string_view dosDir,
                           const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);
-  int dirFd =
-      ::openat(fd_, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = OpenDoorEntry(fd_, folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   if (dirFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
-  DIR* dir = ::fdopendir(dirFd);
-  if (!dir) {
-    int code = DosCodeFromErrno(errno, IoKind::kOpen);
-    ::close(dirFd);
-    return code;
-  }
-  int code = 0;
-  for (;;) {
-    errno = 0;
-    struct dirent* entry = ::readdir(dir);
-    if (!entry) {
-      if (errno != 0) code = DosCodeFromErrno(errno, IoKind::kRead);
-      break;
-    }
-    std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
-    visit(name);
-  }
-  ::closedir(dir);
-  return code;
+  return ListOpenFolder(dirFd, visit);
 }
 
 std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,
@@ -227,7 +239,7 @@ std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,
     if (!MatchesDosPattern(name, pattern)) return;
     struct stat st;
     std::string relative = JoinPath(folder, name);
-    if (::fstatat(fd_, relative.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+    if (StatDoorEntry(fd_, relative, st) == 0 && S_ISREG(st.st_mode))
       names.emplace_back(name);
   });
   return names;

@@ -1,15 +1,52 @@
 #include "platform/doorfs/dos_error.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace vak {
 
+namespace {
+
+// As DOS shows a name: in capitals, '\\' between folders.
+std::string DosSpelling(std::string_view file) {
+  std::string text(file);
+  for (char& c : text)
+    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ReasonText(int err) {
+  if (err == kNotPlainEntry) return "not a plain file or folder";
+  std::string text = std::strerror(err);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
 RunTimeError::RunTimeError(int code)
     : std::runtime_error("Runtime error " + std::to_string(code)), code_(code) {}
 
+RunTimeError::RunTimeError(int code, std::string_view file, std::string_view verb, int err)
+    : std::runtime_error("Runtime error " + std::to_string(code)),
+      code_(code),
+      file_(DosSpelling(file)),
+      verb_(verb),
+      err_(err) {}
+
+std::string DiagnosticLine(const RunTimeError& error) {
+  if (error.file().empty()) return {};
+  std::string line = "vakedit: " + error.file() + ": " + error.verb();
+  if (error.systemError() != 0) line += ": " + ReasonText(error.systemError());
+  return line;
+}
+
 int DosCodeFromErrno(int err, IoKind kind) {
   switch (err) {
+    case kNotPlainEntry:
+      return dos::kAccessDenied;
     case ENOENT:
       return dos::kFileNotFound;
     case ENOTDIR:
@@ -52,6 +89,10 @@ int DosCodeFromErrno(int err, IoKind kind) {
 
 void ThrowDosError(int err, IoKind kind) {
   throw RunTimeError(DosCodeFromErrno(err, kind));
+}
+
+void ThrowFileError(int err, IoKind kind, std::string_view file, std::string_view verb) {
+  throw RunTimeError(DosCodeFromErrno(err, kind), file, verb, err);
 }
 
 }  // namespace vak

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace vak {
 
@@ -20,15 +22,36 @@ inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 }  // namespace dos
 
-// A guarded file operation failed; the program ends with this code.
+// Not a system errno: the entry is there but is not a plain file or
+// folder (a symbolic link where vakedit keeps its own work, a FIFO or a
+// device in place of a door file). DOS reports it as access denied.
+inline constexpr int kNotPlainEntry = -1;
+
+// A guarded file operation failed; the program ends with this code. Where
+// the failing file is known it travels along, so that the sysop can be
+// told which file it was, what failed and why.
 class RunTimeError : public std::runtime_error {
  public:
   explicit RunTimeError(int code);
+  // `file` is a DOS path or a path as on disk (shown in capitals, '/' as
+  // '\'); `verb` says what failed ("cannot read"); `err` is the errno (or
+  // kNotPlainEntry), 0 when the system gave none.
+  RunTimeError(int code, std::string_view file, std::string_view verb, int err);
   int code() const { return code_; }
+  const std::string& file() const { return file_; }
+  const std::string& verb() const { return verb_; }
+  int systemError() const { return err_; }
 
  private:
   int code_;
+  std::string file_;
+  std::string verb_;
+  int err_ = 0;
 };
+
+// "vakedit: VAK.DAT: cannot read: no such file or directory", the line on
+// standard error after the report; empty when the error names no file.
+std::string DiagnosticLine(const RunTimeError& error);
 
 enum class IoKind { kOpen, kRead, kWrite, kOther };
 
@@ -37,5 +60,8 @@ enum class IoKind { kOpen, kRead, kWrite, kOther };
 int DosCodeFromErrno(int err, IoKind kind = IoKind::kOther);
 
 [[noreturn]] void ThrowDosError(int err, IoKind kind = IoKind::kOther);
+// The same, naming the file and what failed.
+[[noreturn]] void ThrowFileError(int err, IoKind kind, std::string_view file,
+                                 std::string_view verb);
 
 }  // namespace vak

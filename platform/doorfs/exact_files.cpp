@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 
 #ifndef RENAME_NOREPLACE
@@ -21,46 +22,54 @@ namespace {
 
 constexpr size_t kFirstReadSize = 4096;
 
-const char* FolderArgument(const std::string& path) {
-  return path.empty() ? "." : path.c_str();
+std::string FolderArgument(const std::string& path) {
+  return path.empty() ? "." : path;
+}
+
+// Refuses a path whose work folder is a link, before a call would follow it
+// out of the door.
+void RequireWorkFolders(const DoorDir& door, const std::string& path, const char* verb) {
+  if (int err = CheckWorkFolders(door.fd(), path)) ThrowFileError(err, IoKind::kOther, path, verb);
 }
 
 // On a file system without a no-replace rename: a hard link fails when the
 // target exists, then the old name goes. A link left by an interrupted
 // move is the same file under both names, so only the old name has to go.
-MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to) {
+MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to,
+                      int& err) {
   if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
     if (errno == ENOENT) return MoveResult::kSourceMissing;
-    if (errno != EEXIST) ThrowDosError(errno);
+    if (errno != EEXIST) {
+      err = errno;
+      return MoveResult::kFailed;
+    }
     struct stat source, target;
     if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
         ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
         source.st_dev != target.st_dev)
       return MoveResult::kTargetExists;
   }
-  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) ThrowDosError(errno);
+  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) {
+    err = errno;
+    return MoveResult::kFailed;
+  }
   return MoveResult::kMoved;
 }
 
 }  // namespace
 
 InputFile OpenExactForReading(const DoorDir& door, const std::string& path) {
-  int fd = ::openat(door.fd(), path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
-  InputFile file(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeError(dos::kAccessDenied);
-  return file;
+  int fd = OpenDoorEntry(door.fd(), path, O_RDONLY);
+  if (fd < 0) ThrowFileError(errno, IoKind::kOpen, path, "cannot read");
+  return InputFile(fd, path);
 }
 
 void ReadExactFile(const DoorDir& door, const std::string& path, std::string& bytes) {
-  int fd = ::openat(door.fd(), path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
-  InputFile file(fd);
+  InputFile file = OpenExactForReading(door, path);
   // A room is a few hundred bytes: one read into a buffer larger than
   // that meets the end (a short read of a file is its end), with no call
   // to ask the size first; a relink reads every room, so calls count. A
-  // folder under a room's name fails the read with access denied.
+  // folder or a FIFO under a room's name fails the open with access denied.
   size_t filled = 0;
   bytes.resize(kFirstReadSize);
   for (;;) {
@@ -75,19 +84,25 @@ void ReadExactFile(const DoorDir& door, const std::string& path, std::string& by
 
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path) {
   struct stat st;
-  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0) return std::nullopt;
+  if (StatDoorEntry(door.fd(), path, st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+std::optional<mode_t> ExactPlainFileMode(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return st.st_mode & 07777;
 }
 
 bool ExactEntryExists(const DoorDir& door, const std::string& path) {
   struct stat st;
-  return ::fstatat(door.fd(), path.c_str(), &st, 0) == 0;
+  return StatDoorEntry(door.fd(), path, st) == 0;
 }
 
 ExactNewFile::ExactNewFile(const DoorDir& door, std::string path, mode_t mode)
     : door_(door), path_(std::move(path)) {
-  fd_ = ::openat(door.fd(), path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd_ < 0) ThrowDosError(errno, IoKind::kOpen);
+  fd_ = OpenDoorEntry(door.fd(), path_, O_WRONLY | O_CREAT | O_EXCL, mode);
+  if (fd_ < 0) ThrowFileError(errno, IoKind::kOpen, path_, "cannot create");
 }
 
 ExactNewFile::~ExactNewFile() {
@@ -103,7 +118,7 @@ void ExactNewFile::Write(std::string_view bytes) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowDosError(errno, IoKind::kWrite);
+      ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -111,11 +126,11 @@ void ExactNewFile::Write(std::string_view bytes) {
 }
 
 void ExactNewFile::SetMode(mode_t mode) {
-  if (::fchmod(fd_, mode) != 0) ThrowDosError(errno, IoKind::kWrite);
+  if (::fchmod(fd_, mode) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::Sync() {
-  if (::fdatasync(fd_) != 0) ThrowDosError(errno, IoKind::kWrite);
+  if (::fdatasync(fd_) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::Close() {
@@ -124,52 +139,70 @@ void ExactNewFile::Close() {
   if (::close(fd) != 0) {
     int err = errno;
     ::unlinkat(door_.fd(), path_.c_str(), 0);
-    ThrowDosError(err, IoKind::kWrite);
+    ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
   }
 }
 
 void MakeExactDirectory(const DoorDir& door, const std::string& path) {
-  if (::mkdirat(door.fd(), path.c_str(), 0777) != 0) ThrowDosError(errno);
+  if (::mkdirat(door.fd(), path.c_str(), 0777) != 0)
+    ThrowFileError(errno, IoKind::kOther, path, "cannot create");
 }
 
 bool RemoveExactDirectory(const DoorDir& door, const std::string& path) {
+  RequireWorkFolders(door, path, "cannot remove");
+  // A work folder that is a link is refused, never taken for the folder.
+  struct stat st;
+  if (StatDoorEntry(door.fd(), path, st) == 0 && !S_ISDIR(st.st_mode))
+    ThrowFileError(kNotPlainEntry, IoKind::kOther, path, "cannot remove");
   if (::unlinkat(door.fd(), path.c_str(), AT_REMOVEDIR) == 0) return true;
   if (errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST) return false;
-  ThrowDosError(errno);
+  ThrowFileError(errno, IoKind::kOther, path, "cannot remove");
 }
 
 bool RemoveExactFile(const DoorDir& door, const std::string& path) {
+  RequireWorkFolders(door, path, "cannot remove");
   if (::unlinkat(door.fd(), path.c_str(), 0) == 0) return true;
   if (errno == ENOENT) return false;
-  ThrowDosError(errno);
+  ThrowFileError(errno, IoKind::kOther, path, "cannot remove");
 }
 
 void SyncExactDirectory(const DoorDir& door, const std::string& path) {
-  int fd = ::openat(door.fd(), FolderArgument(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  int fd = OpenDoorEntry(door.fd(), FolderArgument(path), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) ThrowFileError(errno, IoKind::kOpen, path, "cannot open");
   int err = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (err) ThrowDosError(err, IoKind::kWrite);
+  if (err) ThrowFileError(err, IoKind::kWrite, path, "cannot write");
 }
 
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
-  if (::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0) return true;
-  if (errno == ENOENT) return false;
-  ThrowDosError(errno);
+  int err = TryRenameExactReplacing(door, from, to);
+  if (err == ENOENT) return false;
+  if (err) ThrowFileError(err, IoKind::kOther, from, "cannot rename");
+  return true;
 }
 
-MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to) {
+int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
+  RequireWorkFolders(door, from, "cannot rename");
+  RequireWorkFolders(door, to, "cannot rename");
+  return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? 0 : errno;
+}
+
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
+                              int& err) {
+  RequireWorkFolders(door, from, "cannot rename");
+  RequireWorkFolders(door, to, "cannot rename");
   if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
     return MoveResult::kMoved;
   if (errno == EEXIST) return MoveResult::kTargetExists;
   if (errno == ENOENT) return MoveResult::kSourceMissing;
-  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to);
-  ThrowDosError(errno);
+  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to, err);
+  err = errno;
+  return MoveResult::kFailed;
 }
 
 int TryRemoveExact(const DoorDir& door, const std::string& path) {
   struct stat st;
-  if (::fstatat(door.fd(), path.c_str(), &st, 0) != 0)
+  if (StatDoorEntry(door.fd(), path, st) != 0)
     return DosCodeFromErrno(errno, IoKind::kOpen);
   if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return dos::kAccessDenied;
   if (::unlinkat(door.fd(), path.c_str(), 0) != 0) return DosCodeFromErrno(errno);

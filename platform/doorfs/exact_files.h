@@ -23,6 +23,10 @@ void ReadExactFile(const DoorDir& door, const std::string& path, std::string& by
 
 // The permission bits of an entry, or nothing when it does not exist.
 std::optional<mode_t> ExactFileMode(const DoorDir& door, const std::string& path);
+// The permission bits of a plain file (a symbolic link followed); nothing
+// when the entry is missing or something else: a folder, a FIFO, a device
+// or a link to nothing. Never opens the entry, so a FIFO cannot block it.
+std::optional<mode_t> ExactPlainFileMode(const DoorDir& door, const std::string& path);
 bool ExactEntryExists(const DoorDir& door, const std::string& path);
 
 // A file created anew (it must not exist yet) and written as the bytes
@@ -61,11 +65,16 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path);
 // Renames over an existing target. False when the source is gone (the
 // rename was done before); any other failure throws RunTimeError.
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
+// The same, giving back 0 or the errno of the failure (ENOENT: the source
+// is gone), for callers that tell the sysop why a file stops them.
+int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 
-enum class MoveResult { kMoved, kTargetExists, kSourceMissing };
-// Renames to a name that must not exist. A target that exists is never
-// replaced; a failure other than these two throws RunTimeError.
-MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to);
+enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
+// Renames to a name that must not exist; a target that exists is never
+// replaced. Any other failure gives kFailed and its errno in err, for
+// callers that tell the sysop why a file stops them.
+MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
+                              int& err);
 
 // Removes a file, refusing one without write permission as DOS refuses a
 // read-only file. Returns 0 or the DOS code; a missing file gives 2.

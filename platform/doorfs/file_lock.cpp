@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -17,16 +19,19 @@ namespace {
 
 int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
   std::string name = dir.SpellingForWrite(dosPath);
-  int fd = ::openat(dir.fd(), name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  // A lock file that someone made read-only still serves: flock needs no
-  // write access.
-  if (fd < 0 && errno == EACCES) {
-    fd = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a link: a dangling one would create a file wherever it
+  // points, outside the door.
+  int fd = OpenDoorEntry(dir.fd(), name, O_RDWR | O_CREAT);
+  // A lock file that someone made read-only, or one on a write-protected
+  // disk, still serves: flock needs no write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    int refused = errno;
+    fd = OpenDoorEntry(dir.fd(), name, O_RDONLY);
     // No lock file to fall back on: the refused creation is what the sysop
     // must hear about, not a missing file.
-    if (fd < 0) errno = EACCES;
+    if (fd < 0) errno = refused;
   }
-  if (fd < 0) ThrowDosError(errno, IoKind::kOpen);
+  if (fd < 0) ThrowFileError(errno, IoKind::kOpen, name, "cannot open");
   return fd;
 }
 
@@ -43,8 +48,22 @@ FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
     ::close(fd_);
     fd_ = -1;
     if (err == EWOULDBLOCK) return;
-    ThrowDosError(err, IoKind::kOpen);
+    ThrowFileError(err, IoKind::kOpen, std::string(dosPath), "cannot lock");
   }
+}
+
+bool IsLockFileHeld(const DoorDir& dir, std::string_view dosPath) {
+  std::optional<std::string> name = dir.Resolve(dosPath);
+  if (!name) return false;
+  int fd = ::openat(dir.fd(), name->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  bool held = result != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 FileLock::~FileLock() {

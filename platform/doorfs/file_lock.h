@@ -34,4 +34,10 @@ class FileLock {
   int fd_ = -1;
 };
 
+// True when some open of the lock file holds a lock on it at this moment
+// (another copy of the program; an open in this process counts too). A
+// missing lock file is held by none. The probe takes the lock for an
+// instant when it is free.
+bool IsLockFileHeld(const DoorDir& dir, std::string_view dosPath);
+
 }  // namespace vak

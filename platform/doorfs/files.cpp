@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -17,12 +18,12 @@ namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
 
-void WriteAll(int fd, const char* data, size_t size) {
+void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowDosError(errno, IoKind::kWrite);
+      ThrowFileError(errno, IoKind::kWrite, name, "cannot write");
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -36,9 +37,9 @@ std::string FolderOf(const std::string& path) {
 
 // Creating a file fails with ENOENT only when its folder is missing, which
 // DOS reports as a path not found.
-[[noreturn]] void ThrowCreateError(int err) {
-  if (err == ENOENT) throw RunTimeError(dos::kPathNotFound);
-  ThrowDosError(err, IoKind::kOpen);
+[[noreturn]] void ThrowCreateError(int err, const std::string& name) {
+  if (err == ENOENT) throw RunTimeError(dos::kPathNotFound, name, "cannot create", err);
+  ThrowFileError(err, IoKind::kOpen, name, "cannot create");
 }
 
 // Opens a fresh temporary file beside the target.
@@ -49,11 +50,11 @@ int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& 
     unsigned value = (static_cast<unsigned>(::getpid()) * 131u + counter++) % 100000000u;
     std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
     name = JoinPath(folder, leaf);
-    int fd = ::openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = OpenDoorEntry(dir.fd(), name, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) ThrowCreateError(errno);
+    if (errno != EEXIST) ThrowCreateError(errno, name);
   }
-  throw RunTimeError(dos::kTooManyOpenFiles);
+  throw RunTimeError(dos::kTooManyOpenFiles, name, "cannot create", EEXIST);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ bool IsTemporaryName(std::string_view name) {
   return name.size() == 16 && name.substr(0, 4) == "~VAK" && name.substr(12) == ".TMP";
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)) {
   other.fd_ = -1;
 }
 
@@ -70,6 +72,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    name_ = std::move(other.name_);
     other.fd_ = -1;
   }
   return *this;
@@ -83,7 +86,7 @@ size_t InputFile::Read(char* buffer, size_t size) {
   for (;;) {
     ssize_t n = ::read(fd_, buffer, size);
     if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) ThrowDosError(errno, IoKind::kRead);
+    if (errno != EINTR) ThrowFileError(errno, IoKind::kRead, name_, "cannot read");
   }
 }
 
@@ -94,7 +97,7 @@ void InputFile::Close() {
 
 AtomicFile::AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability)
     : dir_(dir), target_(dir.SpellingForWrite(dosPath)), durability_(durability) {
-  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied);
+  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
   fd_ = CreateTemporary(dir, FolderOf(target_), temporary_);
 }
 
@@ -114,7 +117,7 @@ void AtomicFile::WriteLine(std::string_view text) {
 
 void AtomicFile::Flush() {
   try {
-    WriteAll(fd_, buffer_.data(), buffer_.size());
+    WriteAll(fd_, buffer_.data(), buffer_.size(), temporary_);
   } catch (...) {
     Abandon();
     throw;
@@ -125,7 +128,7 @@ void AtomicFile::Flush() {
 void AtomicFile::Commit() {
   Flush();
   struct stat old;
-  bool replacing = ::fstatat(dir_.fd(), target_.c_str(), &old, 0) == 0;
+  bool replacing = StatDoorEntry(dir_.fd(), target_, old) == 0;
   int err = 0;
   IoKind kind = IoKind::kWrite;
   if (durability_ == Durability::kSynced && ::fdatasync(fd_) != 0) err = errno;
@@ -140,7 +143,7 @@ void AtomicFile::Commit() {
   if (err) {
     ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
     temporary_.clear();
-    ThrowDosError(err, kind);
+    ThrowFileError(err, kind, target_, "cannot write");
   }
   temporary_.clear();
   if (durability_ == Durability::kSynced) ::fsync(dir_.fd());
@@ -155,9 +158,12 @@ void AtomicFile::Abandon() {
 
 DirectFile::DirectFile(const DoorDir& dir, std::string_view dosPath)
     : target_(dir.SpellingForWrite(dosPath)) {
-  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied);
-  fd_ = ::openat(dir.fd(), target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) ThrowCreateError(errno);
+  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
+  // The work file is never followed through a link: what the sysop types
+  // would overwrite the file it points to, and the page committed from it
+  // would be a link.
+  fd_ = OpenDoorEntry(dir.fd(), target_, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd_ < 0) ThrowCreateError(errno, target_);
 }
 
 DirectFile::~DirectFile() {
@@ -167,14 +173,14 @@ DirectFile::~DirectFile() {
 void DirectFile::WriteLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  WriteAll(fd_, line.data(), line.size());
+  WriteAll(fd_, line.data(), line.size(), target_);
 }
 
 void DirectFile::Close() {
   if (fd_ < 0) return;
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) ThrowDosError(errno, IoKind::kWrite);
+  if (::close(fd) != 0) ThrowFileError(errno, IoKind::kWrite, target_, "cannot write");
 }
 
 void WriteWholeFile(const DoorDir& dir, std::string_view dosPath, std::string_view bytes,

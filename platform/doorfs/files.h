@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/doorfs/door_dir.h"
 
@@ -14,6 +15,8 @@ class InputFile {
  public:
   InputFile() = default;
   explicit InputFile(int fd) : fd_(fd) {}
+  // `name` is what a failed read reports as the file.
+  InputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&& other) noexcept;
   ~InputFile();
@@ -25,6 +28,7 @@ class InputFile {
 
  private:
   int fd_ = -1;
+  std::string name_;
 };
 
 enum class Durability {

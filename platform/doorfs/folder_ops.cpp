@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 
@@ -23,9 +24,16 @@ namespace vak {
 namespace {
 
 // The folder's spelling on disk ("" for the door directory), or nothing.
+// Guarded: a work folder that is not a real folder (a link out of the
+// door) is refused, so no file is moved out or listed through it.
 std::optional<std::string> ResolveFolder(const DoorDir& door, std::string_view folder) {
   if (SplitDosPath(folder).empty()) return std::string();
-  return door.Resolve(folder);
+  std::optional<std::string> resolved = door.Resolve(folder);
+  struct stat st;
+  if (resolved && IsWorkName(*resolved) &&
+      (StatDoorEntry(door.fd(), *resolved, st) != 0 || !S_ISDIR(st.st_mode)))
+    throw RunTimeError(dos::kAccessDenied, *resolved, "cannot open", kNotPlainEntry);
+  return resolved;
 }
 
 // Every entry of a folder by its name in capitals, for case-blind lookups.
@@ -35,7 +43,7 @@ std::unordered_map<std::string, std::string> EntriesByCapitals(const DoorDir& do
   std::unordered_map<std::string, std::string> entries;
   int code =
       door.ForEachEntry(folder, [&](std::string_view name) { entries.emplace(UpperCase(name), name); });
-  if (code) throw RunTimeError(code);
+  if (code) throw RunTimeError(code, folder, "cannot list", errno);
   return entries;
 }
 
@@ -56,7 +64,8 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
                        OnExisting onExisting) {
   std::optional<std::string> from = ResolveFolder(door, fromFolder);
   std::optional<std::string> to = ResolveFolder(door, toFolder);
-  if (!from || !to) throw RunTimeError(dos::kPathNotFound);
+  if (!from || !to)
+    throw RunTimeError(dos::kPathNotFound, from ? toFolder : fromFolder, "cannot open", ENOENT);
   std::unordered_map<std::string, std::string> present = EntriesByCapitals(door, *to);
   for (const std::string& name : names) {
     std::string source = JoinPath(*from, name);
@@ -70,10 +79,10 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
       std::string target = JoinPath(*to, existing->second);
       if (::renameat(door.fd(), source.c_str(), door.fd(), target.c_str()) != 0) err = errno;
     } else {
-      throw RunTimeError(dos::kAccessDenied);
+      throw RunTimeError(dos::kAccessDenied, source, "cannot rename", EEXIST);
     }
-    if (err == EEXIST) throw RunTimeError(dos::kAccessDenied);
-    if (err != 0) ThrowDosError(err);
+    if (err == EEXIST) throw RunTimeError(dos::kAccessDenied, source, "cannot rename", err);
+    if (err != 0) ThrowFileError(err, IoKind::kOther, source, "cannot rename");
   }
 }
 
@@ -92,7 +101,7 @@ void ForEachFileIn(const DoorDir& door, std::string_view folder, std::string_vie
     if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
       visit(name, st);
   });
-  if (code) throw RunTimeError(code);
+  if (code) throw RunTimeError(code, *resolved, "cannot list", errno);
 }
 
 }  // namespace
@@ -114,18 +123,27 @@ bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_v
 }
 
 int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
-  std::optional<std::string> resolved = ResolveFolder(door, folder);
+  if (SplitDosPath(folder).empty()) return dos::kAccessDenied;  // never the door directory itself
+  std::optional<std::string> resolved = door.Resolve(folder);
   if (!resolved) return 0;
-  if (resolved->empty()) return dos::kAccessDenied;  // never the door directory itself
-  std::vector<std::string> entries;
-  if (int code = door.ForEachEntry(*resolved,
-                                   [&](std::string_view name) { entries.emplace_back(name); }))
-    return code;
-  for (const std::string& name : entries) {
-    std::string path = JoinPath(*resolved, name);
-    if (::unlinkat(door.fd(), path.c_str(), 0) != 0 && errno != ENOENT)
-      return DosCodeFromErrno(errno);
+  // Emptied through a descriptor of the folder itself, opened without
+  // following a link: a link in its place is refused, and one swapped in
+  // meanwhile still cannot lead the removal out of the door.
+  int folderFd = OpenDoorEntry(door.fd(), *resolved, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (folderFd < 0) {
+    if (errno == ENOENT) return 0;
+    return DosCodeFromErrno(errno == ENOTDIR ? kNotPlainEntry : errno, IoKind::kOpen);
   }
+  int listFd = ::dup(folderFd);
+  std::vector<std::string> entries;
+  int code = listFd < 0 ? DosCodeFromErrno(errno)
+                        : ListOpenFolder(listFd, [&](std::string_view name) { entries.emplace_back(name); });
+  for (size_t i = 0; code == 0 && i < entries.size(); ++i) {
+    if (::unlinkat(folderFd, entries[i].c_str(), 0) != 0 && errno != ENOENT)
+      code = DosCodeFromErrno(errno);
+  }
+  ::close(folderFd);
+  if (code) return code;
   if (::unlinkat(door.fd(), resolved->c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
     return DosCodeFromErrno(errno);
   return 0;
@@ -138,7 +156,7 @@ void SyncDoorFiles(const DoorDir& door) {
 std::optional<FileIdentity> IdentifyFile(const DoorDir& door, std::string_view dosPath) {
   std::optional<std::string> spelling = door.Resolve(dosPath);
   struct stat st;
-  if (!spelling || ::fstatat(door.fd(), spelling->c_str(), &st, 0) != 0) return std::nullopt;
+  if (!spelling || StatDoorEntry(door.fd(), *spelling, st) != 0) return std::nullopt;
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 

@@ -97,6 +97,17 @@ CursesDisplay::CursesDisplay() {
     throw TerminalError(std::string("cannot use the terminal type \"") + type +
                         "\" (set TERM to the terminal's type)");
   }
+  // Without cursor addressing every screen would be drawn as one garbled
+  // stream of text.
+  if (Capability("cup").empty()) {
+    const char* type = std::getenv("TERM");
+    endwin();
+    delscreen(curses_);
+    curses_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSANOW, &cookedModes_);
+    throw TerminalError(std::string("the terminal type \"") + (type ? type : "") +
+                        "\" cannot place the cursor (set TERM to the terminal's type)");
+  }
   raw();
   nonl();
   noecho();
@@ -184,7 +195,10 @@ void CursesDisplay::ShowSizeNotice() {
   const std::string notice = "vakedit needs a terminal of at least " +
                              std::to_string(Screen::kColumns) + " x " +
                              std::to_string(Screen::kRows) + "; this one is " +
-                             std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+                             std::to_string(COLS) + " x " + std::to_string(LINES) +
+                             ". Keys are ignored until it is at least " +
+                             std::to_string(Screen::kColumns) + " x " +
+                             std::to_string(Screen::kRows) + ".";
   erase();
   // Wrapped by hand: a notice cut at the right edge would hide the size.
   int row = 0;

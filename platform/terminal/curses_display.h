@@ -32,6 +32,9 @@ class CursesDisplay {
   // Takes the terminal's new size; the next Show repaints everything.
   void Resize();
   void Beep();
+  // True while the terminal is smaller than the screen and shows the
+  // notice in its place.
+  bool TooSmall() const { return tooSmall_ && !stopped_; }
   // Ends curses, puts the terminal back as it was found and writes `last`
   // as text. Does nothing the second time.
   void Stop(const Screen& last);

@@ -40,9 +40,11 @@ void Wake() {
 }
 
 void OnSignal(int signal) {
-  if (signal == SIGINT) breakRequested = 1;
+  // A termination asked for from outside is a break: a change of many
+  // files in progress finishes first, so the door is never left half done.
+  if (signal == SIGINT || signal == SIGTERM) breakRequested = 1;
   if (signal == SIGWINCH) resized = 1;
-  if (signal == SIGHUP || signal == SIGTERM) endRequested = 1;
+  if (signal == SIGHUP) endRequested = 1;
   Wake();
 }
 

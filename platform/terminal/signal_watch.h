@@ -23,11 +23,11 @@ class SignalWatch {
   int WakeDescriptor() const;
   void DrainWakeups();
 
-  // True once after SIGINT (a break asked for from outside).
+  // True once after SIGINT or SIGTERM (a break asked for from outside).
   bool TakeBreak();
   // True once after the terminal changed its size (SIGWINCH).
   bool TakeResize();
-  // True for good after SIGHUP or SIGTERM: the session is over.
+  // True for good after SIGHUP: the session is over.
   bool EndRequested() const;
 
   // What a fatal signal restores: the terminal modes and the bytes that

@@ -18,6 +18,7 @@ namespace {
 // Long output is shown at most this often, so a page drawn character by
 // character is not sent to the terminal character by character.
 constexpr std::chrono::milliseconds kShowInterval{30};
+constexpr uint8_t kCtrlC = 3;
 
 }  // namespace
 
@@ -70,6 +71,7 @@ bool Terminal::WaitForKeys(const Screen& screen, std::deque<Key>& keys) {
       return true;
     }
     decoder_.TakeKeys(Clock::now(), keys);
+    DiscardUnseenKeys(keys, before);
     if (keys.size() > before) return true;
     Show(screen);
     if (!ReadInput(WaitTimeoutMs(), keys)) return false;
@@ -79,7 +81,25 @@ bool Terminal::WaitForKeys(const Screen& screen, std::deque<Key>& keys) {
 void Terminal::PollKeys(std::deque<Key>& keys) {
   if (restored_ || ended_) return;
   TakeSignals();
+  const size_t before = keys.size();
   if (ReadInput(0, keys)) decoder_.TakeKeys(Clock::now(), keys);
+  DiscardUnseenKeys(keys, before);
+}
+
+// While the notice stands in for the screen the sysop cannot see what a
+// key would do (a Y could answer a question they never read), so keys
+// typed then are dropped with a beep each. Ctrl-C still ends the program.
+void Terminal::DiscardUnseenKeys(std::deque<Key>& keys, size_t before) {
+  if (!display_->TooSmall()) return;
+  size_t kept = before;
+  for (size_t i = before; i < keys.size(); ++i) {
+    if (!keys[i].extended && keys[i].code == kCtrlC) {
+      keys[kept++] = keys[i];
+    } else {
+      display_->Beep();
+    }
+  }
+  keys.resize(kept);
 }
 
 void Terminal::ScreenChanged(const Screen& screen) {

@@ -45,13 +45,14 @@ class Terminal : public ConsoleIo {
   bool ReadInput(int timeoutMs, std::deque<Key>& keys);
   int WaitTimeoutMs() const;
   void Show(const Screen& screen);
+  void DiscardUnseenKeys(std::deque<Key>& keys, size_t before);
 
   std::unique_ptr<SignalWatch> signals_;
   std::unique_ptr<CursesDisplay> display_;
   KeyDecoder decoder_;
   bool restored_ = false;
   bool ended_ = false;             // the terminal hung up or the session was ended
-  bool breakRequested_ = false;    // SIGINT came, not yet taken
+  bool breakRequested_ = false;    // SIGINT or SIGTERM came, not yet taken
   bool breakWakePending_ = false;  // ... and no wait has returned for it
   Clock::time_point lastShow_{};
 };

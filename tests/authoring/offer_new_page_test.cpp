@@ -152,10 +152,10 @@ TEST_F(OfferNewPageTest, NoEntryForThisProgramStartsNothing) {
   door.WriteLines("NODES.VAK", {"END"});
   io.Type("yx");
   Offer();
-  std::string notice =
-      " * The node table has no entry for this program: set it up with S at the main menu. * ";
-  EXPECT_EQ(Row(4), notice.substr(0, 80));
-  EXPECT_EQ(Row(5), notice.substr(80, 5));
+  // The notice is the program's own: it wraps at a blank, never in a word.
+  EXPECT_EQ(Row(4),
+            " * The node table has no entry for this program: set it up with S at the main");
+  EXPECT_EQ(Row(5), "menu. *");
   EXPECT_EQ(ColourAt(2, 4), 4);
   EXPECT_EQ(Row(6), " Press any key to continue.");
   EXPECT_EQ(ColourAt(2, 6), 1);

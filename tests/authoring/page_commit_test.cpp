@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/doorfs/file_lock.h"
+#include "store/program_lock.h"
 #include "tests/authoring/authoring_fixture.h"
 
 namespace vak::test {
@@ -221,6 +224,71 @@ TEST_F(PageCommitTest, MarkerInsideABodyLineCountsAsOnScreen) {
   parent[13] = "13";
   EXPECT_EQ(door.Read("RM1.VAK"), CrLf(parent));
   EXPECT_EQ(NodeTable(), CrLf(kFreeTable));
+}
+
+// Another copy of vakedit changing the rooms holds its lock from the
+// moment the sysop types the options; the commit must wait for it.
+class CommitBesideAnotherCopyTest : public PageCommitTest {
+ protected:
+  std::unique_ptr<FileLock> otherCopy;
+  bool waitShown = false;
+
+  void AnotherCopyStartsChanging() {
+    WhileTypingOptions(
+        [this] { otherCopy = std::make_unique<FileLock>(door.dir(), kProgramLockName); });
+  }
+  // Called once, when the commit shows that it waits.
+  void WhenTheWaitIsShown(std::function<void()> then) {
+    io.onOutput = [this, then](const Screen& s) {
+      if (waitShown || test::ScreenText(s).find(
+                           std::string(kAnotherCopyIsChanging).substr(1, 60)) == std::string::npos)
+        return;
+      waitShown = true;
+      then();
+    };
+  }
+};
+
+TEST_F(CommitBesideAnotherCopyTest, WaitsForACompactionAndNumbersTheRoomAfterIt) {
+  door.Write("RM12.VAK", "the last room\r\n");
+  AnotherCopyStartsChanging();
+  // The other copy's compaction closes a gap: the count drops to 11.
+  WhenTheWaitIsShown([this] {
+    std::filesystem::remove(door.path() + "/RM12.VAK");
+    door.WriteCount(11, 1, 2, 3);
+    otherCopy.reset();
+  });
+  io.Type(PageKeys());
+  Offer();
+  EXPECT_TRUE(waitShown);
+  EXPECT_EQ(door.Read("RM12.VAK"), CrLf(kNewRoomLines)) << "no room may go missing below it";
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"12", "1", "2", "3"}));
+  EXPECT_EQ(door.Read("RM1.VAK"), ParentLinkingTo("12"));
+  EXPECT_FALSE(door.dir().FileExists("RM13.VAK"));
+  EXPECT_EQ(NodeTable(), CrLf(kFreeTable));
+  EXPECT_EQ(state.currentRoom, 12);
+}
+
+TEST_F(CommitBesideAnotherCopyTest, CtrlCWhileWaitingEndsTheProgramAndKeepsThePage) {
+  AnotherCopyStartsChanging();
+  WhenTheWaitIsShown([this] { io.RequestBreak(); });
+  io.Type(PageKeys());
+  EXPECT_THROW(Offer(), BreakExit);
+  EXPECT_TRUE(waitShown);
+  EXPECT_EQ(door.Read("WORK0.VAK"), CrLf(kNewRoomLines));
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"12", "1", "2", "3"}));
+  EXPECT_EQ(door.Read("RM1.VAK"), CrLf(kParentLines));
+}
+
+TEST_F(CommitBesideAnotherCopyTest, AnExportBesideItIsNoReasonToWait) {
+  WhileTypingOptions([this] {
+    otherCopy = std::make_unique<FileLock>(door.dir(), kProgramLockName, LockWait::kWait,
+                                           LockMode::kShared);
+  });
+  io.Type(PageKeys());
+  Offer();
+  EXPECT_EQ(door.Read("RM13.VAK"), CrLf(kNewRoomLines));
+  EXPECT_EQ(RowOf(std::string(kAnotherCopyIsChanging).substr(0, 69)), 0);
 }
 
 }  // namespace

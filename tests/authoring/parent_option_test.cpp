@@ -1,5 +1,5 @@
 // Finding the chosen option in a parent room the way the page display
-// numbers options, and reading its link the way the display reads it.
+// numbers options.
 #include "authoring/parent_option.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +48,6 @@ TEST(FindShownOptionTest, OnlyTheFirst255CharactersAreWalked) {
   std::optional<OptionLines> found = FindShownOption(lines, 1);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->labelLine, 8u);
-}
-
-TEST(ShownLinkTest, FirstWordAsTheDisplayReadsIt) {
-  const std::pair<std::string, std::optional<RoomNumber>> cases[] = {
-      {"0", 0},   {"13", 13}, {" 7", 7},           {"7 rest", 7},       {"", 0},
-      {"   ", 0}, {"-3", -3}, {"x", std::nullopt}, {"5x", std::nullopt}};
-  for (const auto& [line, link] : cases) EXPECT_EQ(ShownLink(line), link) << line;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // vakedit's own messages never cut a word at the screen's edge, and a
 // refusal waits for one key.
+#include "console/own_message.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/own_message.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {
@@ -27,6 +28,10 @@ TEST_F(OwnMessageTest, LongMessagesBreakAtBlanks) {
       {1, std::string(79, 'b') + " next", std::string(79, 'b'), "next"},
       // A word longer than a line cannot be kept whole.
       {1, std::string(85, 'c'), std::string(80, 'c'), "ccccc"},
+      // The text's own line ends start a line, and a word after one is
+      // measured from column 1.
+      {75, "ab\r\ncd", "ab", "cd"},
+      {75, "ab\r\n" + word70 + " cut", "ab", word70 + " cut"},
   };
   for (const Case& c : cases) {
     console.ClearScreen();

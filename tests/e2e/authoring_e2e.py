@@ -9,6 +9,7 @@ demo adventure, with a line that wraps at 80 columns, and followed back.
 Exit status 0 passed, 1 failed, 77 skipped (no tmux).
 """
 
+import fcntl
 import os
 import sys
 
@@ -41,6 +42,22 @@ def wrapped(text):
     return text[:cut], text[cut:]
 
 
+def start_shelter_page(pane):
+    """From the main menu to the entry screen of a page behind option 4 of
+    room 1, its header typed."""
+    wait_for_menu(pane)
+    pane.keys("e")
+    wait_for_room(pane, 1, GATE)
+    command(pane, "4")
+    pane.wait_for_text("Would you like to create a new page? [Y/N]")
+    pane.type("y")
+    answer(pane, " What color would you like the title to appear in ((1-9) or (A-F)) : ", "e")
+    answer(pane, " Please enter a title : ", SHELTER)
+    answer(pane, " What color would you like the author to appear in ((1-9) or (A-F)) : ", "b")
+    answer(pane, " Please enter an author name : ", "Night Owl")
+    pane.wait_for(lambda: pane.row(3) == SEPARATOR, "the entry screen")
+
+
 def case_write_page_and_follow_it_back(args):
     """Option 4 of room 1 leads nowhere; the sysop writes room 23 behind it
     with a wrapped line, sees it, goes back to room 1 and follows option 4
@@ -49,20 +66,7 @@ def case_write_page_and_follow_it_back(args):
     with Pane(args.vakedit, args.door, "authoring-demo") as pane:
         nodes_before = pane.door_file("NODES.VAK")
         gate_before = pane.door_file("RM1.VAK")
-        wait_for_menu(pane)
-        pane.keys("e")
-        wait_for_room(pane, 1, GATE)
-        command(pane, "4")
-        pane.wait_for_text("Would you like to create a new page? [Y/N]")
-        pane.type("y")
-        answer(pane, " What color would you like the title to appear in ((1-9) or (A-F)) : ",
-               "e")
-        answer(pane, " Please enter a title : ", SHELTER)
-        answer(pane, " What color would you like the author to appear in ((1-9) or (A-F)) : ",
-               "b")
-        answer(pane, " Please enter an author name : ", "Night Owl")
-
-        pane.wait_for(lambda: pane.row(3) == SEPARATOR, "the entry screen")
+        start_shelter_page(pane)
         check(pane.row(1) == "Room # 23".ljust((80 - len(SHELTER)) // 2 - 1) + SHELTER,
               f"row 1 of the entry screen: {pane.row(1)!r}")
         check(cell(pane, (80 - len(SHELTER)) // 2, 1).pc_colour() == 14, "title not in yellow")
@@ -107,8 +111,32 @@ def case_write_page_and_follow_it_back(args):
         check_ended(pane, 0)
 
 
+def case_commit_waits_for_another_copy_and_ctrl_c_ends_it(args):
+    """Another copy of vakedit takes the program lock (a compaction) while
+    the sysop types the options: the commit shows that it waits, and
+    Ctrl-C still ends the program, the typed page kept in WORK0.VAK."""
+    with Pane(args.vakedit, args.door, "authoring-wait") as pane:
+        count_before = pane.door_file("VAK.DAT")
+        start_shelter_page(pane)
+        command(pane, "/q")
+        answer(pane, " Enter number of options : ", "1")
+        answer(pane, " Option 1 Label : ", "Back to the gate")
+        with open(os.path.join(pane.door, "VAKEDIT.LCK"), "a") as other_copy:
+            fcntl.flock(other_copy, fcntl.LOCK_EX)
+            answer(pane, " Option 1 Link Page Number : ", "1")
+            pane.wait_for_text("Another copy of vakedit is changing the rooms; "
+                               "nothing was changed.")
+            pane.keys("C-c")
+            check_ended(pane, 255)
+        check(pane.door_file("VAK.DAT") == count_before, "the count changed")
+        check(b"Back to the gate" in pane.door_file("WORK0.VAK"), "the typed page is lost")
+        check(not os.path.exists(os.path.join(pane.door, "RM23.VAK")), "a room was made")
+
+
 CASES = {
     "write_page_and_follow_it_back": case_write_page_and_follow_it_back,
+    "commit_waits_for_another_copy_and_ctrl_c_ends_it":
+        case_commit_waits_for_another_copy_and_ctrl_c_ends_it,
 }
 
 

@@ -127,7 +127,7 @@ class Pane:
     """vakedit in a pane of its own tmux server, in a fresh door directory."""
 
     def __init__(self, vakedit, door, name, term="tmux-256color", width=80, height=25,
-                 prepare=None, arguments=()):
+                 prepare=None, arguments=(), stderr_to_file=False):
         self.root = tempfile.mkdtemp(prefix=f"vak-e2e-{name}-")
         self.door = os.path.join(self.root, "door")
         shutil.copytree(door, self.door)
@@ -141,6 +141,7 @@ class Pane:
         self.width, self.height = width, height
         self.arguments = arguments
         self.cwd = None  # the door itself unless a case sets another folder
+        self.stderr_to_file = stderr_to_file
 
     def __enter__(self):
         self.start()
@@ -179,6 +180,8 @@ class Pane:
         # can be sent to vakedit itself.
         command = " ".join(q(word) for word in (self.vakedit, *self.arguments))
         run = f"echo $$ > {q(self.path('pid'))}; exec {command}"
+        if self.stderr_to_file:
+            run += f" 2> {q(self.path('stderr'))}"
         # Lines of the shell's before vakedit, which must not show through
         # the last screen; a line after it, where the shell's prompt would be.
         script = (
@@ -250,6 +253,18 @@ class Pane:
 
     def cursor_visible(self):
         return self.tmux("display", "-p", "#{cursor_flag}").strip() == "1"
+
+    def stderr(self):
+        with open(self.path("stderr")) as f:
+            return f.read()
+
+    def door_files(self):
+        """Every file of the door by name, as bytes."""
+        files = {}
+        for name in sorted(os.listdir(self.door)):
+            if os.path.isfile(os.path.join(self.door, name)):
+                files[name] = self.door_file(name)
+        return files
 
     def door_file(self, name):
         with open(os.path.join(self.door, name), "rb") as f:
@@ -378,14 +393,36 @@ def case_ctrl_c(args):
 
 
 def case_signal(args, name):
-    """SIGINT from outside is a break; SIGTERM and SIGHUP end the session."""
+    """SIGINT and SIGTERM from outside are a break; SIGHUP ends the session."""
     with Pane(args.vakedit, args.door, f"signal-{name}") as pane:
         wait_for_menu(pane)
         os.kill(pane.vakedit_pid(), getattr(signal, name))
         check_ended(pane, 255)
-        if name == "SIGINT":
+        if name in ("SIGINT", "SIGTERM"):
             check(pane.row(18).endswith("^C"), f"row 18: {pane.row(18)!r}")
         check_menu_rows(pane)
+
+
+def case_fifo_room_then_sigterm(args):
+    """A FIFO in place of a room opens as an unreadable room at once, and
+    SIGTERM after it is a break, not a general failure."""
+
+    def fifo_room(door):
+        os.remove(os.path.join(door, "RM2.VAK"))
+        os.mkfifo(os.path.join(door, "RM2.VAK"))
+
+    with Pane(args.vakedit, args.door, "fifo", prepare=fifo_room) as pane:
+        wait_for_menu(pane)
+        pane.keys("e")
+        pane.wait_for(lambda: "Please choose an option" in pane.text(), "the browser")
+        pane.type("1")
+        pane.keys("Enter")
+        # Blocked in the open, vakedit would take the signal for a failed
+        # open; answering at the prompt again, it takes it for a break.
+        time.sleep(0.5)
+        os.kill(pane.vakedit_pid(), signal.SIGTERM)
+        check_ended(pane, 255)
+        check("^C" in pane.text(), f"no break shown:\n{pane.text()}")
 
 
 def case_fatal_signal(args, name):
@@ -435,6 +472,53 @@ def case_small_terminal(args):
         check("needs a terminal" not in pane.text(), "the notice stayed after growing")
         pane.keys("q")
         check_ended(pane, 0)
+
+
+def case_small_terminal_ignores_keys(args):
+    """Keys typed while the notice hides the screen are dropped: a D, Enter,
+    Y that would delete a room unseen deletes nothing."""
+    with Pane(args.vakedit, args.door, "resize-keys") as pane:
+        wait_for_menu(pane)
+        before = pane.door_files()
+        pane.keys("e")
+        pane.wait_for(lambda: "Please choose an option" in pane.text(), "the browser")
+        shown = pane.lines()
+        pane.tmux("resize-window", "-x", "70", "-y", "20")
+        # The notice is wrapped at the pane's edge.
+        notice = "Keys are ignored until it is at least 80 x 25."
+        pane.wait_for(lambda: notice in "".join(pane.lines()), repr(notice))
+        pane.type("d")
+        pane.keys("Enter")
+        pane.type("y")
+        time.sleep(0.5)
+        pane.tmux("resize-window", "-x", "80", "-y", "25")
+        pane.wait_for(lambda: "Please choose an option" in pane.text(), "the browser again")
+        check(pane.lines() == shown, f"the screen changed under the notice:\n{pane.text()}")
+        check(pane.door_files() == before, "a key typed under the notice changed the door")
+        pane.type("q")
+        pane.keys("Enter")
+        wait_for_menu(pane)
+        pane.keys("q")
+        check_ended(pane, 0)
+
+
+def case_error_names_file(args):
+    """Started in a folder that is no door, E ends with the report in view
+    and, on standard error, the file that failed and why."""
+
+    def no_door(door):
+        for name in os.listdir(door):
+            path = os.path.join(door, name)
+            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+
+    with Pane(args.vakedit, args.door, "names-file", prepare=no_door,
+              stderr_to_file=True) as pane:
+        wait_for_menu(pane)
+        pane.keys("e")
+        check_ended(pane, 2)
+        check("Runtime error 002 at 0001:0102." in pane.text(), f"the pane shows:\n{pane.text()}")
+        line = "vakedit: VAK.DAT: cannot read: no such file or directory\n"
+        check(pane.stderr() == line, f"stderr: {pane.stderr()!r}")
 
 
 def case_not_a_terminal(args):
@@ -567,6 +651,13 @@ def case_unknown_terminal_type(args):
               f"the pane shows:\n{pane.text()}")
 
 
+def case_terminal_without_cursor_addressing(args):
+    with Pane(args.vakedit, args.door, "dumb-term", term="dumb") as pane:
+        check_ended(pane, 1, screen_left=False)
+        check('the terminal type "dumb" cannot place the cursor' in pane.text(),
+              f"the pane shows:\n{pane.text()}")
+
+
 CASES = {
     **{f"menu_glyphs_and_colours.{term}": (lambda a, t=term: case_menu_glyphs_and_colours(a, t))
        for term in TERMS},
@@ -578,8 +669,12 @@ CASES = {
     **{f"fatal_signal.{name}": (lambda a, n=name: case_fatal_signal(a, n))
        for name in ("SIGSEGV", "SIGABRT")},
     "hang_up": case_hang_up,
+    "fifo_room_then_sigterm": case_fifo_room_then_sigterm,
     "idle_costs_no_cpu": case_idle_costs_no_cpu,
     "small_terminal": case_small_terminal,
+    "small_terminal_ignores_keys": case_small_terminal_ignores_keys,
+    "error_names_file": case_error_names_file,
+    "terminal_without_cursor_addressing": case_terminal_without_cursor_addressing,
     "not_a_terminal": case_not_a_terminal,
     "line_editor_keys": case_line_editor_keys,
     "delete_key": case_delete_key,

@@ -75,6 +75,9 @@ class DoorCase(unittest.TestCase):
         # A room a little larger, so that deflate has work; and an empty one.
         fx.write(self.door, "RM8.VAK", fx.room("Hall of echoes", ["Echo. " * 200], [("Back", 1)]))
         fx.write(self.door, "RM9.VAK", "")
+        # The lock file every run of vakedit leaves, as an earlier run would
+        # have: what a test compares is the rooms and the journals.
+        fx.write(self.door, "VAKEDIT.LCK", "")
 
     def tearDown(self):
         shutil.rmtree(self.work, ignore_errors=True)

@@ -202,10 +202,10 @@ TEST_F(CompactRoomsTest, AsksBeforeWorkingWhenAnotherNodeIsWriting) {
   io.Type("n");
   Compact();
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{
-                        " Please choose an option : C",
-                        " Another node is writing a page; renumbering may misdirect it. "
-                        "Continue? [Y/N] :"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{
+                " Please choose an option : C",
+                " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :"}));
   io.Type("y");
   Compact();
   EXPECT_EQ(RoomNames(), (std::vector<std::string>{"RM1.VAK", "RM2.VAK"}));
@@ -231,24 +231,24 @@ TEST_F(CompactRoomsTest, BreakTakesEffectOnceTheRoomsAreCompacted) {
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"2", "1", "2", "3"}));
 }
 
-TEST_F(CompactRoomsTest, ReadOnlyRoomThatMustChangeStopsBeforeAnyChange) {
+TEST_F(CompactRoomsTest, ReadOnlyRoomThatMustChangeIsRefusedBeforeAnyChange) {
   Rooms({1, 3}, 3);
   std::filesystem::permissions(door.path() + "/RM3.VAK", std::filesystem::perms::owner_read);
   DoorSnapshot before = Snapshot();
-  try {
-    Compact();
-    FAIL() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), 5);
-  }
+  io.Type("x");
+  Compact();
+  EXPECT_EQ(Rows().back(), " RM3.VAK is read-only; nothing was changed.");
+  EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(CompactRoomsTest, SecondSpellingOfAMovingRoomStopsBeforeAnyChange) {
+TEST_F(CompactRoomsTest, SecondSpellingOfAMovingRoomIsRefusedBeforeAnyChange) {
   Rooms({1, 3}, 3);
   door.Write("rm3.vak", CrLf({"7", "Shadow", "7", "A"}));
   DoorSnapshot before = Snapshot();
-  EXPECT_THROW(Compact(), RunTimeError);
+  io.Type("x");
+  Compact();
+  EXPECT_EQ(Rows().back(), " RM3.VAK and rm3.vak are both room 3; nothing was changed.");
   EXPECT_EQ(Snapshot(), before);
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/doorfs/file_lock.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -135,13 +136,25 @@ TEST_F(DeleteRoomTest, AsksWhenAnotherNodeIsWritingAPage) {
   DeleteRoom(session, state);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(state.currentRoom, 5);
-  EXPECT_EQ(Row(3),
-            " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
+  EXPECT_EQ(Row(3), " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
 
   io.Type("yYn");
   DeleteRoom(session, state);
   EXPECT_FALSE(door.Exists("RM5.VAK"));
   EXPECT_EQ(io.KeysLeft(), 0u);
+}
+
+// Every copy of vakedit is node 0: the claim is another copy's live page
+// while that copy holds its page lock.
+TEST_F(DeleteRoomTest, AsksWhenAnotherCopyOfVakeditIsWritingAPage) {
+  door.WriteLines("NODES.VAK", {"3", "1", "0", "0", "END"});
+  FileLock otherCopysPage(door.dir(), "WORK0.LCK");
+  DoorSnapshot before = Snapshot();
+  io.Type("yn");
+  DeleteRoom(session, state);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Row(3),
+            " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :");
 }
 
 TEST_F(DeleteRoomTest, NoQuestionUnlessAnotherNodeHoldsARoomAndAnOption) {
@@ -182,15 +195,12 @@ TEST_F(DeleteRoomTest, CompactionAfterTheDeletionDoesNotAskAgain) {
   DeleteRoom(session, state);
   EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"8", "1", "2", "3"}));
-  // The node question fills its row and wraps its last blank onto the
-  // next; compaction's line end leaves one empty line below its question.
-  EXPECT_EQ(rows,
-            (std::vector<std::string>{
-                "", " Are you sure you want to DELETE this room? [Y/N] :",
-                " Another node is writing a page; renumbering may misdirect it. Continue? "
-                "[Y/N] :",
-                "", " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :", "",
-                "Working.."}));
+  // Compaction's line end leaves one empty line below its question.
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "", " Are you sure you want to DELETE this room? [Y/N] :",
+                      " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :",
+                      " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :",
+                      "", "Working..", ""}));
 }
 
 TEST_F(DeleteRoomTest, NothingIsLeftOfTheJournal) {

@@ -1,8 +1,12 @@
 // Crash safety of delete and compaction: a change cut short after its
 // commit marker is completed at the next start, whatever step it reached;
-// one cut short before the marker is rolled back with nothing changed.
+// one cut short before the marker is rolled back with nothing changed. A
+// step that fails is tried again; a journal that does not match the door,
+// or a file that keeps refusing a step, stops with the file named and the
+// journal kept.
 #include "store/journal.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "maintenance/compact_rooms.h"
@@ -133,20 +137,183 @@ TEST_F(JournalTest, DamagedCommittedJournalIsLeftForTheSysop) {
                 {"COMMIT", ""}});
   DoorSnapshot before = Snapshot();
   EXPECT_EQ(Recover(),
-            " The journal of the interrupted compaction of the rooms in ~VAKJRNL is "
-            "damaged; it was left as it is.");
+            " ~VAKJRNL/MANIFEST is incomplete. The journal of the interrupted compaction of "
+            "the rooms in ~VAKJRNL is damaged; it was left as it is.");
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(door.Exists("~VAKJRNL/MANIFEST"));
   // No new change starts over it.
   state.roomCount = 7;
   io.Type("y");
+  CompactRooms(session, state);
+  EXPECT_EQ(Rows().back(), " ~VAKJRNL holds an unfinished change of the rooms; nothing was changed.");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A committed journal whose staged file is gone counts as applied only
+// where its room holds the staged bytes; anything else is damage that
+// stops the recovery, names the file and leaves the door and the journal.
+TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
+  const std::string staged = CrLf({"7", "Staged"});
+  const std::string replaceRoom1 =
+      StepLine({StepKind::kReplace, "R1", "RM1.VAK", 0, 0, staged.size(), StagedChecksum(staged)});
+  const std::string replaceRoom4 =
+      StepLine({StepKind::kReplace, "R1", "RM4.VAK", 0, 0, staged.size(), StagedChecksum(staged)});
+  const std::string head = "VAKJRNL 1\r\nOP\tcompaction of the rooms\r\n";
+  const std::string damaged =
+      ". The journal of the interrupted compaction of the rooms in ~VAKJRNL is damaged; it was "
+      "left as it is.";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> journal;
+    std::string line;  // empty: completed
+  } cases[] = {
+      {"the staged file gone, its room without its bytes",
+       {{"MANIFEST", head + replaceRoom1 + "\r\nEND\r\n"}, {"COMMIT", ""}},
+       " ~VAKJRNL/R1 is gone, and RM1.VAK does not hold its new text" + damaged},
+      {"the staged file gone, its room gone too",
+       {{"MANIFEST", head + StepLine({StepKind::kReplace, "R1", "RM3.VAK", 0, 0, staged.size(),
+                                      StagedChecksum(staged)}) +
+                         "\r\nEND\r\n"},
+        {"COMMIT", ""}},
+       " ~VAKJRNL/R1 is gone, and RM3.VAK does not hold its new text" + damaged},
+      {"a move whose room and target are both gone",
+       {{"MANIFEST", head + "MOVE\tRM3.VAK\tRM5.VAK\r\nEND\r\n"}, {"COMMIT", ""}},
+       " neither RM3.VAK nor RM5.VAK is there" + damaged},
+      {"a commit marker without a manifest", {{"COMMIT", ""}},
+       " ~VAKJRNL/MANIFEST is missing. The journal of the interrupted change of the rooms in "
+       "~VAKJRNL is damaged; it was left as it is."},
+  };
+  for (const Case& c : cases) {
+    TempDoor fresh;
+    LayStore(fresh);
+    for (const auto& [name, bytes] : c.journal) fresh.Write("~VAKJRNL/" + name, bytes);
+    DoorSnapshot before = SnapshotOf(fresh);
+    Session on{console, fresh.dir()};
+    EXPECT_EQ(RecoverInterruptedChanges(on), c.line) << c.what;
+    EXPECT_EQ(SnapshotOf(fresh), before) << c.what;
+  }
+}
+
+TEST_F(JournalTest, StagedFileGoneIsAppliedWhereItsRoomHoldsItsBytes) {
+  const std::string staged = CrLf({"7", "Staged"});
+  auto replace = [&](const char* room) {
+    return StepLine(
+        {StepKind::kReplace, "R1", room, 0, 0, staged.size(), StagedChecksum(staged)});
+  };
+  const std::string head = "VAKJRNL 1\r\nOP\tcompaction of the rooms\r\n";
+  struct Case {
+    const char* what;
+    std::string steps;
+    std::string heldBy;  // the room file that holds the staged bytes
+  } cases[] = {
+      {"in its own room", replace("RM1.VAK") + "\r\n", "RM1.VAK"},
+      {"moved on by the next step", replace("RM4.VAK") + "\r\nMOVE\tRM4.VAK\tRM3.VAK\r\n",
+       "RM3.VAK"},
+  };
+  for (const Case& c : cases) {
+    TempDoor fresh;
+    LayStore(fresh);
+    std::filesystem::remove(fresh.path() + "/RM4.VAK");
+    fresh.Write(c.heldBy, staged);
+    fresh.Write("~VAKJRNL/MANIFEST", head + c.steps + "COUNT\t7\t5\r\nEND\r\n");
+    fresh.Write("~VAKJRNL/COMMIT", "");
+    Session on{console, fresh.dir()};
+    EXPECT_EQ(RecoverInterruptedChanges(on),
+              " The interrupted compaction of the rooms was completed.")
+        << c.what;
+    EXPECT_EQ(fresh.Read(c.heldBy), staged) << c.what;
+    EXPECT_EQ(fresh.Read("VAK.DAT"), CrLf({"5", "4", "5", "6"})) << c.what;
+  }
+}
+
+// A step that fails past the commit marker is tried again, and a change
+// that goes through at the second try ends as it would have at the first.
+TEST_F(JournalTest, StepThatFailsOnceIsCompletedInTheSameRun) {
+  for (Operation operation : {Operation::kCompact, Operation::kDeleteMiddle}) {
+    TempDoor reference;
+    LayStore(reference);
+    RunOperation(reference, operation);
+    TempDoor failing;
+    LayStore(failing);
+    int failures = 0;
+    SetJournalStepHook([&](size_t step) {
+      if (step == 1 && failures++ == 0) throw RunTimeError(dos::kDiskWriteError);
+    });
+    EXPECT_NO_THROW(RunOperation(failing, operation));
+    SetJournalStepHook({});
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(SnapshotOf(failing), SnapshotOf(reference));
+  }
+}
+
+// A step that keeps failing stops the run with the file named before the
+// run-time error report; each start then says so, leaving the journal,
+// until the file can be changed and the change is completed.
+TEST_F(JournalTest, StepThatKeepsFailingStopsWithTheFileNamed) {
+  TempDoor reference;
+  LayStore(reference);
+  RunOperation(reference, Operation::kCompact);
+  LayStore(door);
+  bool refusing = true;
+  SetJournalStepHook([&](size_t step) {
+    if (refusing && step == 3) throw RunTimeError(dos::kDiskWriteError);
+  });
+  state.roomCount = 7;
+  state.currentRoom = 4;
   try {
     CompactRooms(session, state);
-    ADD_FAILURE() << "compacted over a journal";
+    ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), 5);
+    EXPECT_EQ(error.code(), dos::kDiskWriteError);
   }
-  EXPECT_TRUE(door.Exists("RM4.VAK"));
+  std::string shown = ScreenText();
+  std::replace(shown.begin(), shown.end(), '\n', ' ');
+  EXPECT_NE(shown.find(" RM4.VAK cannot be moved to RM3.VAK: the disk is full. The compaction of "
+                       "the rooms stopped there; the next start of vakedit completes it from "
+                       "~VAKJRNL."),
+            std::string::npos)
+      << ScreenText();
+  EXPECT_TRUE(door.Exists("~VAKJRNL/COMMIT"));
+  EXPECT_EQ(Recover(),
+            " RM4.VAK cannot be moved to RM3.VAK: the disk is full. The interrupted compaction "
+            "of the rooms was left in ~VAKJRNL for a later start to finish.");
+  EXPECT_TRUE(door.Exists("~VAKJRNL/COMMIT"));
+  refusing = false;
+  EXPECT_EQ(Recover(), " The interrupted compaction of the rooms was completed.");
+  EXPECT_EQ(Snapshot(), SnapshotOf(reference));
+}
+
+// A journal that cannot be read or removed at start is named with the
+// reason, and left; the start goes on to the menu instead of failing.
+TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
+  const std::string left =
+      ". The interrupted change of the rooms was left in ~VAKJRNL for a later start to finish.";
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // a name ending in "/" is a folder
+    std::string line;
+  } cases[] = {
+      {"completed, then a folder in the journal", {"DONE", "STRAY/"},
+       " ~VAKJRNL cannot be removed: access denied" + left},
+      {"rolled back, then a folder in the journal", {"R1", "STRAY/"},
+       " ~VAKJRNL cannot be removed: access denied" + left},
+      {"a folder for a manifest", {"COMMIT", "MANIFEST/"},
+       " ~VAKJRNL/MANIFEST cannot be read: access denied" + left},
+  };
+  for (const Case& c : cases) {
+    TempDoor fresh;
+    LayStore(fresh);
+    for (const std::string& name : c.files) {
+      if (name.ends_with("/")) {
+        std::filesystem::create_directories(fresh.path() + "/~VAKJRNL/" + name);
+      } else {
+        fresh.Write("~VAKJRNL/" + name, "");
+      }
+    }
+    Session on{console, fresh.dir()};
+    EXPECT_EQ(RecoverInterruptedChanges(on), c.line) << c.what;
+    EXPECT_TRUE(fresh.Exists("~VAKJRNL")) << c.what;
+  }
 }
 
 TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
@@ -187,7 +354,8 @@ TEST_F(JournalTest, StartUpSaysWhatItDidOnAClearedScreen) {
 }
 
 TEST_F(JournalTest, ManifestLinesReadBack) {
-  for (const JournalStep& step : {JournalStep{StepKind::kReplace, "R12", "rm3.vak"},
+  for (const JournalStep& step : {JournalStep{StepKind::kReplace, "R12", "rm3.vak", 0, 0, 412,
+                                              0x0123456789abcdefull},
                                   JournalStep{StepKind::kMove, "Rm9.Vak", "RM8.VAK"},
                                   JournalStep{StepKind::kRemove, "RM5.VAK", ""},
                                   JournalStep{StepKind::kCount, "", "", -2, 32767}}) {
@@ -196,7 +364,8 @@ TEST_F(JournalTest, ManifestLinesReadBack) {
     EXPECT_EQ(StepLine(*back), StepLine(step));
   }
   for (std::string_view line :
-       {"MOVE\tRM4.VAK", "REMOVE\t", "COUNT\t1\tx", "COPY\ta\tb", "", "END"})
+       {"MOVE\tRM4.VAK", "REMOVE\t", "COUNT\t1\tx", "COPY\ta\tb", "", "END",
+        "REPLACE\tR1\tRM1.VAK", "REPLACE\tR1\tRM1.VAK\t12\tx", "REPLACE\tR1\tRM1.VAK\t-1\t0"})
     EXPECT_FALSE(ParseStepLine(line)) << line;
 }
 

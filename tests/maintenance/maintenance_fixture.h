@@ -2,6 +2,9 @@
 // of its own, the browser's state, and the door's files read back whole.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +16,22 @@ namespace vak::test {
 
 // Every file of the door directory (folders included by name) with its bytes.
 using DoorSnapshot = std::map<std::string, std::string>;
+
+// Every entry of the door, folders walked into, by its path: its type and
+// permission bits, and the bytes of a plain file. Nothing but plain files
+// is opened, so a FIFO in the door cannot block it.
+inline DoorSnapshot EntriesOf(const TempDoor& door) {
+  namespace fs = std::filesystem;
+  DoorSnapshot entries;
+  for (const auto& entry : fs::recursive_directory_iterator(door.path())) {
+    std::string name = fs::relative(entry.path(), door.path()).string();
+    struct stat st;
+    if (::lstat(entry.path().c_str(), &st) != 0) continue;
+    std::string bytes = S_ISREG(st.st_mode) ? door.Read(name) : std::string();
+    entries[name] = std::to_string(st.st_mode) + ":" + bytes;
+  }
+  return entries;
+}
 
 class MaintenanceTest : public ConsoleTest {
  protected:

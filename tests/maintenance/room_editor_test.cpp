@@ -129,16 +129,53 @@ TEST_F(RoomEditorTest, OptionListingNumbersEveryOptionInFileOrder) {
   for (int i = 1; i <= 12; ++i) {
     lines.insert(lines.end(), {"`O", "Label " + std::to_string(13 - i), std::to_string(i)});
   }
-  lines.push_back("not `O an option");
+  // Shown by the display as a thirteenth option, cut short by the file's end.
+  lines.push_back("last `O");
   door.WriteLines("RM1.VAK", lines);
-  io.Type("6\r0\r13\r12\rTwelfth\r");
+  io.Type("6\r0\r14\r12\rTwelfth\r");
   EditRoom(session, state);
   EXPECT_EQ(Lines("RM1.VAK")[4 + 3 * 11 + 1], "Twelfth");
   std::string text = ScreenText();
   EXPECT_NE(text.find("\n ( 1 ) Label 12  Link: 1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n ( 12 ) Label 1  Link: 12\n\n Enter Label to edit : 0\n"
-                      " Enter Label to edit : 13\n Enter Label to edit : 12\n\n"
+  EXPECT_NE(text.find("\n ( 12 ) Label 1  Link: 12\n ( 13 )   Link:\n\n"
+                      " Enter Label to edit : 0\n"
+                      " Enter Label to edit : 14\n Enter Label to edit : 12\n\n"
                       " Current Label : Label 1\n\n Enter new label : Twelfth"),
+            std::string::npos)
+      << text;
+}
+
+// A marker written inside a body line is an option callers can pick, so
+// the editor lists it and changes its label and link where they stand.
+TEST_F(RoomEditorTest, OptionsInsideBodyLinesAreListedAndChanged) {
+  const std::vector<std::string> room = {"7",
+                                         "Hall",
+                                         "2",
+                                         "Ann",
+                                         "A draught comes from the panelling. `O",
+                                         "Slip through the hidden door",
+                                         "5",
+                                         "`O",
+                                         "Up",
+                                         "2"};
+  struct Case {
+    std::string keys;
+    size_t line;  // 1-based line the item changes
+    std::string text;
+  } cases[] = {
+      {"7\r1\r9\r", 7, "9"},
+      {"7\r2\r4\r", 10, "4"},
+      {"6\r1\rCrawl\r", 6, "Crawl"},
+  };
+  for (const Case& c : cases) {
+    door.WriteLines("RM1.VAK", room);
+    std::vector<std::string> expected = room;
+    expected[c.line - 1] = c.text;
+    EXPECT_EQ(EditWith(c.keys), expected) << c.keys;
+    EXPECT_EQ(io.KeysLeft(), 0u) << c.keys;
+  }
+  std::string text = ScreenText();
+  EXPECT_NE(text.find(" ( 1 ) Slip through the hidden door  Link: 5\n ( 2 ) Up  Link: 2\n"),
             std::string::npos)
       << text;
 }
@@ -158,10 +195,11 @@ TEST_F(RoomEditorTest, RoomsWithoutBodyOrOptionsReturnUnchanged) {
     std::vector<std::string> lines;
     std::string keys;
   } cases[] = {
-      {{"7", "T", "7", "A", "`O", "L", "0"}, "5\r"},     // no body line
-      {{"7", "T", "7", "A", "body", "more"}, "5\r"},     // no marker at all
-      {{"7", "T", "7", "A", "body", "more"}, "6\r"},     // no option
-      {{"7", "T", "7", "A", "body `O", "more"}, "7\r"},  // no whole marker line
+      {{"7", "T", "7", "A", "`O", "L", "0"}, "5\r"},      // no body line
+      {{"7", "T", "7", "A", "body", "more"}, "5\r"},      // no marker at all
+      {{"7", "T", "7", "A", "body", "more"}, "6\r"},      // no option
+      {{"7", "T", "7", "A", "body ``O", "more"}, "7\r"},  // a doubled backtick: no option
+      {{"7", "T", "`O", "A", "body"}, "6\r"},             // a marker in the header: none
   };
   for (const Case& c : cases) {
     // Without its last line end, so that any rewrite would show.

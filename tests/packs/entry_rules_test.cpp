@@ -90,6 +90,52 @@ TEST(EntryRulesTest, JudgesEachKindOfEntry) {
   }
 }
 
+// A pack is refused before it is written wherever the unpack would refuse
+// it, and only there: no backup is made that cannot be restored, and none
+// is refused that could.
+TEST(EntryRulesTest, APackIsRefusedWhereTheUnpackWouldRefuseIt) {
+  auto rooms = [](size_t count, uint64_t size) {
+    std::vector<PackedFile> files;
+    for (size_t i = 1; i <= count; ++i) files.push_back({"RM" + std::to_string(i) + ".VAK", size});
+    return files;
+  };
+  auto with = [](std::vector<PackedFile> files, PackedFile extra) {
+    files.push_back(std::move(extra));
+    return files;
+  };
+  const uint64_t perRoomOfTheTotal = kMaxUnpackedBytes / 256;
+  struct Case {
+    const char* name;
+    std::vector<PackedFile> files;
+    const char* refusal;  // a part of the reason, or nullptr when taken
+  } cases[] = {
+      {"rooms of the largest size", rooms(3, kMaxRoomFileBytes), nullptr},
+      {"a room a byte larger", with(rooms(3, 10), {"RM7.VAK", kMaxRoomFileBytes + 1}),
+       "RM7.VAK is larger than 1 MiB"},
+      {"a large file the unpack skips", with(rooms(3, 10), {"RM 7.VAK", 2 * kMaxRoomFileBytes}),
+       nullptr},
+      {"rooms filling the total", rooms(256, perRoomOfTheTotal), nullptr},
+      {"a byte past the total", with(rooms(256, perRoomOfTheTotal), {"RMINFO.VAK", 1}),
+       "more than 256 MiB"},
+      {"as many files as a pack holds", rooms(kMaxArchiveFiles, 1), nullptr},
+      {"one file more", rooms(kMaxArchiveFiles + 1, 1), "more than one pack holds"},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> refusal = UnpackRefusal(c.files);
+    ASSERT_EQ(refusal.has_value(), c.refusal != nullptr) << c.name << ": " << refusal.value_or("");
+    if (refusal) {
+      EXPECT_NE(refusal->find(c.refusal), std::string::npos) << *refusal;
+    }
+  }
+  // The same limit as the entry's own judgement.
+  for (uint64_t size : {kMaxRoomFileBytes, kMaxRoomFileBytes + 1}) {
+    ZipEntryLayout entry = Entry("RM1.VAK");
+    entry.size = size;
+    EXPECT_EQ(JudgeEntry(entry).verdict == EntryVerdict::kTake, !UnpackRefusal({{"RM1.VAK", size}}))
+        << size;
+  }
+}
+
 TEST(EntryRulesTest, PlainDosNames) {
   for (const char* name : {"RM1.VAK", "A", "ABCDEFGH.ABC", "RM-1_~!.VAK", "NOEXT"})
     EXPECT_TRUE(IsPlainDosName(name)) << name;

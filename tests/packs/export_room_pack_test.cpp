@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "packs/room_pack_menu.h"
+#include "platform/archive/entry_rules.h"
 #include "shell/program.h"
 #include "tests/packs/pack_screens_fixture.h"
 
@@ -141,6 +142,42 @@ TEST_F(ExportRoomPackTest, APackThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
   EXPECT_EQ(door.Read("PACK/SPRING.PAK"), "the only backup");
   EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
   EXPECT_EQ(door.Read("RMINFO.VAK"), "3\r\n");
+  EXPECT_EQ(io.KeysLeft(), 0u);
+}
+
+// Every pack the export writes, the import takes back: a room of the
+// largest size a room may have goes out and comes back whole, and one a
+// byte larger is refused on one line before anything is written.
+TEST_F(ExportRoomPackTest, APackIsWrittenOnlyWhenTheImportTakesItBack) {
+  const std::string largest = std::string(kMaxRoomFileBytes - 2, 'x') + "\r\n";
+  door.Write("RM2.VAK", largest);
+  Export("SPRING");
+  ASSERT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
+  door.Write("RM2.VAK", "changed since");
+  io.Type("Iy");
+  io.TypeLine("SPRING");
+  io.Type("q");
+  RoomPackMenu(session);
+  EXPECT_EQ(door.Read("RM2.VAK"), largest);
+
+  door.Write("RM2.VAK", largest + "x");
+  std::string header = door.Read("RMINFO.VAK");
+  std::vector<std::string> shown;
+  io.onWait = [&](const Screen& s) {
+    if (shown.empty() && test::Row(s, 8).starts_with(" Cannot"))
+      shown = {test::Row(s, 7), test::Row(s, 8), test::Row(s, 9)};
+  };
+  io.Type("E");
+  io.TypeLine("AUTUMN");
+  io.Type(" q");
+  RoomPackMenu(session);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "    Enter New Room Pack Name (exclude file extension): AUTUMN",
+                       " Cannot export: RM2.VAK is larger than 1 MiB, more than the import takes "
+                       "for a",
+                       "room; no pack was written."}));
+  EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
+  EXPECT_EQ(door.Read("RMINFO.VAK"), header);
   EXPECT_EQ(io.KeysLeft(), 0u);
 }
 

@@ -145,8 +145,8 @@ TEST_F(ImportRoomPackTest, DecliningReturnsToTheMainMenu) {
 // is touched: the rooms, count file and header stay as they were.
 struct StopCase {
   const char* what;
-  std::string info;       // the pack's RMINFO.VAK ("" for none)
-  const char* readOnly;   // a file of the door made read-only, or nothing
+  std::string info;      // the pack's RMINFO.VAK ("" for none)
+  const char* readOnly;  // a file of the door made read-only, or nothing
   bool countFileMissing;
   int code;
 };
@@ -200,8 +200,11 @@ TEST_F(ImportRoomPackTest, APackThatCannotBeUnpackedChangesNothing) {
                                .Stored("RMINFO.VAK", "1\r\n")
                                .Stored("RM1.VAK", std::string((1u << 20) + 1, 'x'))
                                .Build()},
-      {"overlapping rooms",
-       ZipBytes().Stored("RMINFO.VAK", "2\r\n").Stored("RM1.VAK", "one").AliasOf(1, "RM2.VAK").Build()},
+      {"overlapping rooms", ZipBytes()
+                                .Stored("RMINFO.VAK", "2\r\n")
+                                .Stored("RM1.VAK", "one")
+                                .AliasOf(1, "RM2.VAK")
+                                .Build()},
   };
   for (const Case& c : cases) {
     door.Write("PACK/SPRING.PAK", c.pack);
@@ -215,6 +218,23 @@ TEST_F(ImportRoomPackTest, APackThatCannotBeUnpackedChangesNothing) {
     EXPECT_EQ(io.KeysLeft(), 0u) << c.what;
     ExpectNothingChanged();
   }
+}
+
+// The archiver's lines are the program's own: a long one wraps at a
+// blank, never inside a word.
+TEST_F(ImportRoomPackTest, TheDamagedPackMessageBreaksAtABlank) {
+  door.Write("PACK/SPRING.PAK", "PK but no archive at all");
+  std::vector<std::string> shown;
+  io.onWait = [&](const Screen& s) {
+    for (int row = 8; row < 25 && shown.empty(); ++row)
+      if (test::Row(s, row).starts_with("PKUNZIP: Cannot unpack"))
+        shown = {test::Row(s, row), test::Row(s, row + 1)};
+  };
+  Import("SPRING", " q");
+  EXPECT_EQ(shown, (std::vector<std::string>{"PKUNZIP: Cannot unpack PACK\\SPRING.PAK: it is "
+                                             "damaged (not a zip archive, or",
+                                             "cut short); nothing was unpacked."}));
+  ExpectNothingChanged();
 }
 
 TEST_F(ImportRoomPackTest, WhatIsNoRoomInAPackIsSkippedAndNamed) {
@@ -238,7 +258,7 @@ TEST_F(ImportRoomPackTest, WhatIsNoRoomInAPackIsSkippedAndNamed) {
 
 TEST_F(ImportRoomPackTest, AnotherNodeWritingAPageIsAskedAbout) {
   const std::string question =
-      " Another node is writing a page; renumbering may misdirect it. Continue? [Y/N] :";
+      " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] :";
   door.WriteLines("NODES.VAK", {"0", "0", "4", "2", "END"});
   door.Write("PACK/SPRING.PAK", PackOfRooms(12, "12\r\n"));
   std::string asked;

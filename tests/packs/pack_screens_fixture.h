@@ -60,11 +60,12 @@ class PackScreensTest : public ConsoleTest {
     for (long n = 1; n <= count; ++n)
       EXPECT_EQ(door.Read("RM" + std::to_string(n) + ".VAK"), DoorRoom(n)) << n;
   }
-  // Nothing of an import left beside the rooms: no folder, no journal.
+  // Nothing of an import left beside the rooms: no folder, no journal (the
+  // lock file copies of vakedit share stays, as it must).
   void ExpectNoImportLeftovers() const {
     for (const std::string& name : door.Names())
       EXPECT_TRUE(name == "PACK" || name == "VAK.DAT" || name == "NODES.VAK" ||
-                  MatchesDosPattern(name, "RM*.VAK"))
+                  name == "VAKEDIT.LCK" || MatchesDosPattern(name, "RM*.VAK"))
           << name << " left behind";
   }
 };

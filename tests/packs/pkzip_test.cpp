@@ -8,8 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/archive/entry_rules.h"
+#include "platform/archive/pack_files.h"
 #include "platform/archive/zip_layout.h"
 #include "tests/packs/archiver_test_support.h"
+#include "tests/support/zip_bytes.h"
 
 namespace vak::test {
 namespace {
@@ -134,6 +137,34 @@ TEST_F(PkzipTest, TheArchiveIsNeverPackedIntoItself) {
   door.Write("RMPACK.VAK", "an archive named like a room");
   RunArchiver(door, "PKZIP RMPACK.VAK RM*.VAK");
   EXPECT_EQ(EntryNames("RMPACK.VAK"), Names{"RM1.VAK"});
+}
+
+// An end record counting 65535 entries marks ZIP64, which the unpack
+// refuses: PKZIP packs one file fewer at most, and says why before it
+// reads any file.
+TEST_F(PkzipTest, NoMoreFilesThanTheUnpackReadsInOneArchive) {
+  for (size_t count : {kMaxArchiveFiles, kMaxArchiveFiles + 1}) {
+    ZipBytes archive;
+    for (size_t i = 0; i < count; ++i) archive.Stored("R" + std::to_string(i), "");
+    std::string bytes = archive.Build();
+    ZipLayout layout =
+        ReadZipLayout(bytes.size(), [&bytes](uint64_t offset, char* buffer, size_t size) {
+          if (offset > bytes.size() || size > bytes.size() - offset) return false;
+          std::memcpy(buffer, bytes.data() + offset, size);
+          return true;
+        });
+    EXPECT_EQ(layout.problem.empty(), count <= kMaxArchiveFiles) << count << layout.problem;
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i <= kMaxArchiveFiles; ++i) names.push_back("RM" + std::to_string(i) + ".VAK");
+  std::string printed;
+  CommandOutput print = [&](std::string_view text) { printed += text; };
+  ArchiverOutput output(print);
+  EXPECT_FALSE(PackFiles(door.dir(), "PACK\\X.PAK", names, output));
+  EXPECT_EQ(printed,
+            "PKZIP: 65535 files are more than one pack holds (65534); PACK\\X.PAK was left as it "
+            "was.\r\n");
+  EXPECT_EQ(door.Names("PACK"), Names{});
 }
 
 TEST_F(PkzipTest, ALargeSetShowsAProgressLineInsteadOfNames) {

@@ -6,14 +6,22 @@ the door directory; each chosen call is then failed (ENOSPC, EIO, EACCES)
 or killed in a fresh copy, vakedit is started once more, and the adventure
 must be as before or as after the session: whole, no temporary left.
 
+--mode stops pauses the session at the same calls (SIGSTOP) instead, starts
+a second vakedit in the door that must reach the main menu without touching
+anything and quit, then resumes the first: it must end as it would alone,
+and the door as the session alone leaves it.
+
 VAK_SWEEP=full tries every call; otherwise a spread of them (CI)."""
 
 import argparse
 import concurrent.futures
 import os
 import re
+import signal
+import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import door_fixture as fx  # noqa: E402
@@ -48,6 +56,23 @@ def spread(ordinals, full):
     picks = {ordinals[0], ordinals[-1], ordinals[len(ordinals) // 3],
              ordinals[(2 * len(ordinals)) // 3]}
     return sorted(picks)
+
+
+STOPPED = re.compile(r"^(\d+) +--- stopped by SIGSTOP ---")
+
+
+def stopped_pid(trace, session):
+    """The pid of the session once strace has seen it stop, or None when
+    it ended without stopping (another course than the dry run's)."""
+    while True:
+        with open(trace, encoding="latin-1") as f:
+            for line in f:
+                m = STOPPED.match(line)
+                if m:
+                    return int(m.group(1))
+        if session.poll() is not None:
+            return None
+        time.sleep(0.01)
 
 
 def strace_prefix(trace, syscall, action):
@@ -114,6 +139,44 @@ class Sweep:
             return f"temporary left: {fx.temporaries(door)}"
         return None
 
+    def one_stop(self, operation, keys, syscall, ordinal, expected_status, after):
+        """The session paused at the call while another copy starts and
+        quits; what went wrong, or None."""
+        tag = f"{operation}-{syscall}-{ordinal}-STOP"
+        door = os.path.join(self.work, tag)
+        fx.fresh_copy(self.template, door)
+        trace = door + ".trace"
+        keyfile = door + ".first.keys"
+        with open(keyfile, "wb") as f:
+            f.write(keys.encode("latin-1"))
+        open(trace, "w").close()
+        first = subprocess.Popen(
+            strace_prefix(trace, syscall, f"signal=SIGSTOP:when={ordinal}")
+            + [self.tool, door, keyfile], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        pid = stopped_pid(trace, first)
+        problem = None
+        if pid is None:
+            problem = "the session did not stop at the call"
+        else:
+            status, screen = fx.run_session(self.tool, door, fx.RESTART_KEYS)
+            if status != 0:
+                problem = f"the second copy ended with {status}: {screen.strip()[-160:]}"
+            elif "interrupted" in screen:
+                problem = "the second copy recovered the paused session's work"
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                problem = problem or f"the paused session {pid} was gone"
+        out, _ = first.communicate(timeout=60)
+        if problem is None and first.returncode != expected_status:
+            last = out.decode("latin-1").rstrip().splitlines()[-1:] or [""]
+            problem = f"the paused session ended with {first.returncode} ({last[0].strip()})"
+        if problem is None and fx.snapshot(door) != after:
+            problem = "the door is not as the session alone leaves it"
+        if problem is None and (fx.journals(door) or fx.temporaries(door)):
+            problem = f"left behind: {fx.journals(door) + fx.temporaries(door)}"
+        return tag, "", problem, False
+
     def one_case(self, operation, keys, syscall, ordinal, error, expected_status, states):
         tag = f"{operation}-{syscall}-{ordinal}-{error or 'KILL'}"
         door = os.path.join(self.work, tag)
@@ -159,12 +222,15 @@ class Sweep:
             for ordinal in spread(ordinals, self.full):
                 for error in (ERRORS if self.mode == "faults" else [None]):
                     cases.append((syscall, ordinal, error))
+        if self.mode == "stops":
+            run = lambda c: self.one_stop(operation, keys, c[0], c[1], status, after)  # noqa: E731
+        else:
+            run = lambda c: self.one_case(operation, keys, *c, status, states)  # noqa: E731
         # The cores this process may use (taskset, CI), not the machine's.
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
-            results = list(pool.map(
-                lambda c: self.one_case(operation, keys, *c, status, states), cases))
+            results = list(pool.map(run, cases))
         for (syscall, ordinal, error), (tag, hit, problem, journal) in zip(cases, results):
-            key = (operation, error or "SIGKILL")
+            key = (operation, error or ("SIGSTOP" if self.mode == "stops" else "SIGKILL"))
             tried, survived, journals = self.figures.get(key, (0, 0, 0))
             self.figures[key] = (tried + 1, survived + (problem is None), journals + journal)
             if problem:
@@ -182,7 +248,7 @@ class Sweep:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scenario", required=True)
-    parser.add_argument("--mode", choices=["faults", "kills"], default="faults")
+    parser.add_argument("--mode", choices=["faults", "kills", "stops"], default="faults")
     parser.add_argument("--only", help="one operation by name")
     args = parser.parse_args()
     full = os.environ.get("VAK_SWEEP") == "full"

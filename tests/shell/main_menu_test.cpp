@@ -128,14 +128,38 @@ TEST_F(MainMenuTest, StartUpMovesStrayPacksIntoPackFolder) {
   io.Type("q");
   EXPECT_EQ(RunProgram(session), 0);
   EXPECT_EQ(door.Names("PACK"), (std::vector<std::string>{"OLD.PAK", "SPRING.PAK"}));
-  EXPECT_EQ(door.Names(), (std::vector<std::string>{"PACK", "RM1.VAK"}));
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"PACK", "RM1.VAK", "VAKEDIT.LCK"}));
+}
+
+// What the recovery at start says is the program's own: a line longer
+// than the screen breaks at blanks, so no row is filled to its edge with
+// a word cut in two.
+TEST_F(MainMenuTest, TheRecoveryLineAtStartBreaksAtBlanks) {
+  door.Write("~VAKJRNL/MANIFEST", "VAKJRNL 1\r\nOP\tdeletion of room 4\r\nMOVE\tRM4.VAK\r\n");
+  door.Write("~VAKJRNL/COMMIT", "");
+  std::vector<std::string> rows;
+  io.onWait = [&](const Screen& s) {
+    if (rows.empty())
+      for (int row = 1; !test::Row(s, row).empty(); ++row) rows.push_back(test::Row(s, row));
+  };
+  io.Type(" q");
+  EXPECT_EQ(RunProgram(session), 0);
+  ASSERT_GE(rows.size(), 3u);  // the message on two rows or more, then the request
+  std::string message;
+  for (size_t i = 0; i + 1 < rows.size(); ++i) {
+    EXPECT_LT(rows[i].size(), 80u) << rows[i];
+    message += (i == 0 ? "" : " ") + rows[i];
+  }
+  EXPECT_NE(message.find(" deletion of room 4 in ~VAKJRNL is damaged"), std::string::npos)
+      << message;
+  EXPECT_EQ(rows.back(), " Press any key to continue.");
 }
 
 TEST_F(MainMenuTest, StartUpWithPackFolderPresentSaysNothing) {
   door.Write("pack/keep.pak", "zip");
   io.Type("q");
   EXPECT_EQ(RunProgram(session), 0);
-  EXPECT_EQ(door.Names(), (std::vector<std::string>{"pack"}));
+  EXPECT_EQ(door.Names(), (std::vector<std::string>{"VAKEDIT.LCK", "pack"}));
   EXPECT_EQ(Row(1), "");
 }
 

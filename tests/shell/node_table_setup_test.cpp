@@ -2,6 +2,9 @@
 // writes for the answers given.
 #include "shell/node_table_setup.h"
 
+#include <optional>
+
+#include "platform/doorfs/file_lock.h"
 #include "shell/program.h"
 #include "tests/support/console_fixture.h"
 
@@ -83,10 +86,51 @@ TEST_F(NodeTableSetupTest, RejectedAnswerAsksAgainOnTheNextRow) {
 
 TEST_F(NodeTableSetupTest, OldClaimsAreClearedUnderTheExistingName) {
   door.WriteLines("nodes.vak", {"12", "2", "7", "1", "0", "0", "0", "0", "END"});
-  io.Type("1\r0\r");
+  io.Type("1\r0\ry");
   SetUpNodeTable(session);
   EXPECT_EQ(door.Read("nodes.vak"), FreeTable(1));
   EXPECT_EQ(door.Names(), (std::vector<std::string>{"NODES.LCK", "nodes.vak"}));
+}
+
+// A claim that may be live is freed only when the sysop says so; one left
+// by a crash (node 0 without another copy writing) needs no question.
+TEST_F(NodeTableSetupTest, AsksBeforeFreeingAClaimThatMayBeLive) {
+  const std::string kQuestion =
+      " A node may be writing a page; a new table frees its claim. Continue? [Y/N] :";
+  struct Case {
+    const char* name;
+    std::vector<std::string> table;
+    bool anotherCopyWrites;  // holds WORK0.LCK
+    const char* key;         // "" when no question is due
+    bool written;
+  } cases[] = {
+      {"node 1 writing, y", {"0", "0", "7", "1", "END"}, false, "y", true},
+      {"node 1 writing, Y", {"0", "0", "7", "1", "END"}, false, "Y", true},
+      {"node 1 writing, n", {"0", "0", "7", "1", "END"}, false, "n", false},
+      {"node 1 writing, Enter", {"0", "0", "7", "1", "END"}, false, "\r", false},
+      {"another copy writing", {"12", "2", "0", "0", "END"}, true, "x", false},
+      {"node 0 left by a crash", {"12", "2", "0", "0", "END"}, false, "", true},
+      {"no claim", {"0", "0", "0", "0", "END"}, false, "", true},
+  };
+  for (const Case& c : cases) {
+    TempDoor caseDoor;
+    caseDoor.WriteLines("NODES.VAK", c.table);
+    std::optional<FileLock> otherCopy;
+    if (c.anotherCopyWrites) otherCopy.emplace(caseDoor.dir(), "WORK0.LCK");
+    const std::string old = caseDoor.Read("NODES.VAK");
+    ScriptedIo script("\r\r" + std::string(c.key));
+    Console caseConsole(script);
+    Session caseSession{caseConsole, caseDoor.dir()};
+    caseConsole.SetTextColour(9);
+    std::string asked;
+    script.onWait = [&](const Screen& s) {
+      if (test::Row(s, 7) == kQuestion) asked = test::Row(s, 7);
+    };
+    SetUpNodeTable(caseSession);
+    EXPECT_EQ(asked.empty(), std::string(c.key).empty()) << c.name;
+    EXPECT_EQ(caseDoor.Read("NODES.VAK"), c.written ? FreeTable(2) : old) << c.name;
+    EXPECT_EQ(script.KeysLeft(), 0u) << c.name;
+  }
 }
 
 TEST_F(NodeTableSetupTest, InputEndingMidwayWritesNothing) {

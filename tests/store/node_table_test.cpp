@@ -10,10 +10,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/file_lock.h"
+#include "store/page_lock.h"
 #include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
@@ -332,6 +334,30 @@ TEST(AnotherNodeIsWritingTest, OnlyClaimsOfOtherNodesCount) {
   }
   TempDoor none;
   EXPECT_FALSE(AnotherNodeIsWriting(none.dir()));
+}
+
+// Every copy of vakedit is node 0: its claim is a page being written only
+// while another copy holds the page lock; a claim a crash left is none.
+TEST(AnotherNodeIsWritingTest, NodeZeroCountsWhileAnotherCopyHoldsItsPageLock) {
+  enum class Holder { kNobody, kAnotherCopy, kThisCopy };
+  struct Case {
+    const char* name;
+    Holder holder;
+    bool writing;
+  } cases[] = {
+      {"left by a crash", Holder::kNobody, false},
+      {"another copy writing", Holder::kAnotherCopy, true},
+      {"this copy writing", Holder::kThisCopy, false},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    door.Write("NODES.VAK", CrLf({"12", "2", "0", "0", "END"}));
+    std::optional<FileLock> otherCopy;
+    std::optional<PageLock> ownPage;
+    if (c.holder == Holder::kAnotherCopy) otherCopy.emplace(door.dir(), "WORK0.LCK");
+    if (c.holder == Holder::kThisCopy) ownPage.emplace(door.dir(), 0);
+    EXPECT_EQ(AnotherNodeIsWriting(door.dir()), c.writing) << c.name;
+  }
 }
 
 }  // namespace

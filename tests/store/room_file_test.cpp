@@ -119,10 +119,48 @@ TEST(RoomLinesTest, ReadOnlyRoomIsRefusedAndKept) {
   EXPECT_EQ(door.Read("RM2.VAK"), "old\r\n");
 }
 
-TEST(OptionEntryTest, MarkersAreWholeLinesOnly) {
-  RoomLines lines{"7",  "T",  "7", "A", "text `O inside", "`O", "North", "3", " `O",
-                  "`o", "`O", "",  "0"};
-  EXPECT_EQ(OptionMarkerLines(lines), (std::vector<size_t>{5, 10}));
+// Options are found where callers see them, so that every link a caller
+// can follow is one the changes to rooms can find.
+TEST(FindRoomOptionsTest, OptionsWhereTheDisplayShowsThem) {
+  struct Case {
+    const char* name;
+    RoomLines body;                  // after the four header lines
+    std::vector<size_t> labelLines;  // index of each option's label line
+  };
+  const Case cases[] = {
+      {"marker lines", {"text", "`O", "One", "1", "`O", "Two", "0"}, {6, 9}},
+      {"a marker at the end of a line", {"A draught. `O", "Slip through", "5"}, {5}},
+      {"a marker inside a line", {"go `Onow", "Inline", "0", "`O", "Two", "0"}, {5, 8}},
+      {"two markers in one line", {"`O`O", "A", "1", "B", "2"}, {5, 7}},
+      {"labels and links are never walked",
+       {"text `O inside", "`O", "North", "3", " `O", "`o", "`O", "", "0"},
+       {5, 9}},
+      {"two backticks then O are no marker", {"``O", "`O", "One", "0"}, {6}},
+      {"a backtick ending a line takes no code", {"end`", "O", "`O", "One", "0"}, {7}},
+      {"a small o is no option", {"`o", "x", "y"}, {}},
+      {"a marker in the last line", {"text", "`O"}, {6}},
+      {"a marker before the last line", {"`O", "One"}, {5}},
+      {"two markers at the end of the file", {"`O`O", "One"}, {5, 7}},
+      {"past the first 255 characters", {std::string(255, 'x') + "`O", "One", "1"}, {}},
+      {"within the first 255 characters", {std::string(253, 'x') + "`O", "One", "1"}, {5}},
+  };
+  for (const Case& c : cases) {
+    RoomLines lines = {"7", "Title `O", "7", "`O"};  // header markers are not options
+    lines.insert(lines.end(), c.body.begin(), c.body.end());
+    std::vector<size_t> labels;
+    for (const OptionLines& option : FindRoomOptions(lines)) {
+      EXPECT_EQ(option.linkLine, option.labelLine + 1) << c.name;
+      labels.push_back(option.labelLine);
+    }
+    EXPECT_EQ(labels, c.labelLines) << c.name;
+  }
+}
+
+TEST(ShownLinkTest, FirstWordAsTheDisplayReadsIt) {
+  const std::pair<std::string, std::optional<RoomNumber>> cases[] = {
+      {"0", 0},   {"13", 13}, {" 7", 7},           {"7 rest", 7},       {"", 0},
+      {"   ", 0}, {"-3", -3}, {"x", std::nullopt}, {"5x", std::nullopt}};
+  for (const auto& [line, link] : cases) EXPECT_EQ(ShownLink(line), link) << line;
 }
 
 TEST(OptionEntryTest, EntryLinesAndLinkComparison) {

@@ -1,0 +1,116 @@
+// Work names, and the opens and status calls that every file operation of
+// the door directory goes through.
+#include "platform/doorfs/door_entry.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
+
+namespace vak {
+
+namespace {
+
+constexpr std::string_view kLockNames[] = {"NODES.LCK", "VAKEDIT.LCK"};
+
+std::string_view LeafOf(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the last part of the path is a work entry or lies in a work
+// folder, so that it must not be followed through a link.
+bool IsWorkPath(std::string_view path) {
+  if (IsWorkName(LeafOf(path))) return true;
+  size_t start = 0;
+  for (size_t slash = path.find('/'); slash != std::string_view::npos;
+       slash = path.find('/', start)) {
+    if (IsWorkName(path.substr(start, slash - start))) return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsWorkName(std::string_view name) {
+  std::string capitals = UpperCase(name);
+  if (capitals.starts_with("~VAK") || capitals.starts_with("WORK0.")) return true;
+  for (std::string_view lock : kLockNames)
+    if (capitals == lock) return true;
+  return false;
+}
+
+int CheckWorkFolders(int dirFd, const std::string& path) {
+  size_t start = 0;
+  for (size_t slash = path.find('/'); slash != std::string::npos;
+       start = slash + 1, slash = path.find('/', start)) {
+    if (!IsWorkName(std::string_view(path).substr(start, slash - start))) continue;
+    struct stat st;
+    std::string folder = path.substr(0, slash);
+    if (::fstatat(dirFd, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+      return kNotPlainEntry;
+  }
+  return 0;
+}
+
+int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
+  if (int err = CheckWorkFolders(dirFd, path)) {
+    errno = err;
+    return -1;
+  }
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (IsWorkPath(path)) flags |= O_NOFOLLOW;
+  int fd = ::openat(dirFd, path.c_str(), flags, mode);
+  if (fd < 0) {
+    // A link refused by O_NOFOLLOW, a FIFO with no reader opened to write.
+    if (errno == ELOOP || errno == ENXIO) errno = kNotPlainEntry;
+    return -1;
+  }
+  if ((flags & O_DIRECTORY) || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : kNotPlainEntry;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
+  if (int err = CheckWorkFolders(dirFd, path)) {
+    errno = err;
+    return -1;
+  }
+  return ::fstatat(dirFd, path.c_str(), &st, IsWorkPath(path) ? AT_SYMLINK_NOFOLLOW : 0);
+}
+
+int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
+  DIR* dir = ::fdopendir(folderFd);
+  if (!dir) {
+    int code = DosCodeFromErrno(errno, IoKind::kOpen);
+    ::close(folderFd);
+    return code;
+  }
+  int code = 0;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) code = DosCodeFromErrno(errno, IoKind::kRead);
+      break;
+    }
+    std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    visit(name);
+  }
+  ::closedir(dir);
+  return code;
+}
+
+}  // namespace vak

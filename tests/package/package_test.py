@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Packaging cases, one per run: the manual page, the install rules, the
+Debian package. Each works in a throwaway folder and never touches the
+machine's own system. Exit 0 passed, 1 failed, 77 skipped (a tool missing).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SKIP = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def need(*tools):
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        sys.exit(SKIP)
+
+
+def run(command, env=None, cwd=None):
+    result = subprocess.run(command, capture_output=True, text=True, env=env, cwd=cwd)
+    if result.returncode != 0:
+        raise Failure(f"{' '.join(map(str, command))} ended with {result.returncode}:\n"
+                      f"{result.stdout}{result.stderr}")
+    return result
+
+
+def files_under(root):
+    return sorted(str(path.relative_to(root)) for path in Path(root).rglob("*")
+                  if not path.is_dir())
+
+
+def expect_equal(what, got, wanted):
+    if got != wanted:
+        extra = sorted(set(got) - set(wanted))
+        lacking = sorted(set(wanted) - set(got))
+        raise Failure(f"{what}: unexpected {extra}, missing {lacking}")
+
+
+def demo_files(source, prefix):
+    return [f"{prefix}/share/vakedit/demo/{name}"
+            for name in sorted(os.listdir(Path(source) / "examples" / "demo"))]
+
+
+def expect_demo_bytes(source, installed_demo):
+    for name in os.listdir(Path(source) / "examples" / "demo"):
+        shipped = (Path(source) / "examples" / "demo" / name).read_bytes()
+        if (Path(installed_demo) / name).read_bytes() != shipped:
+            raise Failure(f"demo file {name} is not byte for byte the shipped one")
+
+
+def expect_version(program, version):
+    result = run([program, "--version"])
+    if result.stdout != f"vakedit {version}\n":
+        raise Failure(f"{program} --version printed {result.stdout!r}")
+
+
+def lint_manual(page, version):
+    """The page formats without one warning and carries the version."""
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    result = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True,
+                            text=True, env=env)
+    if result.returncode != 0 or result.stderr.strip():
+        raise Failure(f"man --warnings -l {page}:\n{result.stderr}")
+    if f"vakedit {version}" not in result.stdout:
+        raise Failure(f"{page}: the footer does not name vakedit {version}")
+    return result.stdout
+
+
+def case_manual(args):
+    need("man", "groff")
+    text = lint_manual(Path(args.build) / "packaging" / "vakedit.1", args.version)
+    # A sysop looks up the keys of every screen here.
+    for heading in ["MAIN MENU", "NODE TABLE SET-UP", "ROOM BROWSER", "ROOM EDITOR",
+                    "DELETING AND COMPACTING", "WRITING A PAGE", "ROOM PACKS", "FILES",
+                    "EXIT STATUS", "ENVIRONMENT", "EXAMPLES"]:
+        if heading not in text:
+            raise Failure(f"the manual has no section {heading}")
+
+
+def case_install(args):
+    with tempfile.TemporaryDirectory() as stage:
+        env = dict(os.environ, DESTDIR=stage)
+        run(["cmake", "--install", args.build, "--prefix", "/usr/local"], env=env)
+        prefix = "usr/local"
+        expect_equal("installed files", files_under(stage), sorted([
+            f"{prefix}/bin/vakedit",
+            f"{prefix}/share/man/man1/vakedit.1",
+            f"{prefix}/share/doc/vakedit/README.md",
+            f"{prefix}/share/doc/vakedit/LICENSE",
+            f"{prefix}/share/doc/vakedit/changelog",
+        ] + demo_files(args.source, prefix)))
+        root = Path(stage) / prefix
+        expect_demo_bytes(args.source, root / "share/vakedit/demo")
+        expect_version(root / "bin/vakedit", args.version)
+        manifest = Path(args.build) / "install_manifest.txt"
+        run([Path(args.source) / "scripts/uninstall.sh", manifest], env=env)
+        left = files_under(stage)
+        if left:
+            raise Failure(f"uninstall left {left}")
+        ours = [str(path) for path in Path(stage).rglob("*vakedit*")]
+        if ours:
+            raise Failure(f"uninstall left the folders {ours}")
+
+
+def case_deb(args):
+    need("cpack", "dpkg-deb", "dpkg", "lintian", "man", "groff")
+    architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
+    with tempfile.TemporaryDirectory() as work:
+        run(["cpack", "--config", Path(args.build) / "CPackConfig.cmake", "-G", "DEB",
+             "-B", work])
+        deb = Path(work) / f"vakedit_{args.version}_{architecture}.deb"
+        if not deb.exists():
+            raise Failure(f"no {deb.name} among {os.listdir(work)}")
+
+        listing = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
+        packed = sorted(line.split()[-1].lstrip(".") for line in listing
+                        if not line.startswith("d"))
+        expect_equal("package contents", packed, sorted([
+            "/usr/bin/vakedit",
+            "/usr/share/man/man1/vakedit.1.gz",
+            "/usr/share/doc/vakedit/README.md",
+            "/usr/share/doc/vakedit/copyright",
+            "/usr/share/doc/vakedit/changelog.gz",
+        ] + ["/" + name for name in demo_files(args.source, "usr")]))
+
+        depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
+        for library in ["libncursesw6", "libzip4", "libstdc++6"]:
+            if library not in depends:
+                raise Failure(f"Depends does not name {library}: {depends}")
+
+        # Errors fail; the info-level hardening notes are left to the build flags.
+        run(["lintian", "--fail-on", "error", "--fail-on", "warning", deb])
+
+        unpacked = Path(work) / "unpacked"
+        run(["dpkg-deb", "-x", deb, unpacked])
+        expect_version(unpacked / "usr/bin/vakedit", args.version)
+        lint_manual(unpacked / "usr/share/man/man1/vakedit.1.gz", args.version)
+        expect_demo_bytes(args.source, unpacked / "usr/share/vakedit/demo")
+        expect_copyright_is_licence(args.source, unpacked / "usr/share/doc/vakedit/copyright")
+
+
+def expect_copyright_is_licence(source, copyright_file):
+    """The licence text stands in the copyright file, indented one blank."""
+    text = copyright_file.read_text()
+    body = text.split("\nLicense: Expat\n", 1)[1]
+    lines = [line[1:] for line in body.splitlines()]
+    licence = "\n".join("" if line == "." else line for line in lines)
+    if licence.strip() != (Path(source) / "LICENSE").read_text().strip():
+        raise Failure("the copyright file's licence text differs from LICENSE")
+
+
+CASES = {"manual": case_manual, "install": case_install, "deb": case_deb}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    try:
+        CASES[args.case](args)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
