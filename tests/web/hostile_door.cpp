@@ -1,12 +1,11 @@
-// Lays out the sites the browser tests open: the demo adventure as it
-// ships, and a small door whose rooms try every way room text could
-// become markup or script. Usage: web_sites DEMO_DOOR OUT_FOLDER.
+// Writes the door of the browser tests' hostile site: rooms whose text
+// tries every way room text could become markup or script.
+// Usage: hostile_door FOLDER.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
-#include "publish/publish_site.h"
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,23 +31,13 @@ void WriteHostileDoor(const fs::path& door) {
               "1"});
 }
 
-bool Publish(const fs::path& door, const fs::path& site) {
-  vak::DoorDir dir(door.string());
-  vak::PublishResult result = vak::PublishSite(dir, site.string(), std::cerr);
-  if (!result.refusal.empty()) std::cerr << "web_sites: " << result.refusal << "\n";
-  return result.refusal.empty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: web_sites DEMO_DOOR OUT_FOLDER\n";
+  if (argc != 2) {
+    std::cerr << "usage: hostile_door FOLDER\n";
     return 2;
   }
-  fs::path out = argv[2];
-  fs::create_directories(out);
-  WriteHostileDoor(out / "hostile-door");
-  bool ok = Publish(argv[1], out / "demo-site") && Publish(out / "hostile-door", out / "hostile-site");
-  return ok ? 0 : 1;
+  WriteHostileDoor(argv[1]);
+  return 0;
 }
