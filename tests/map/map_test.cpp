@@ -9,6 +9,7 @@
 #include "map/draw_map.h"
 #include "tests/support/svg_items.h"
 #include "tests/support/temp_door.h"
+#include "tests/support/tree_door.h"
 
 namespace vak::test {
 namespace {
@@ -127,16 +128,6 @@ TEST(MapTest, PngIsRendered) {
   DrawMap(door.dir(), MapRequest{{}, MapFormat::kPng}, out, diagnostics);
   ASSERT_GT(out.str().size(), 1000u);
   EXPECT_EQ(out.str().substr(0, 8), "\x89PNG\r\n\x1a\n");
-}
-
-// Room k leads to 2k and 2k+1: depth d holds 2^(d+1) - 1 rooms.
-void WriteTreeDoor(const TempDoor& door, int rooms) {
-  door.WriteCount(rooms);
-  for (int room = 1; room <= rooms; ++room) {
-    door.WriteRoom(room, "Room", {},
-                   {{"Left", std::to_string(2 * room <= rooms ? 2 * room : 0)},
-                    {"Right", std::to_string(2 * room + 1 <= rooms ? 2 * room + 1 : 0)}});
-  }
 }
 
 TEST(MapTest, ScopesReadOnlyTheRoomsTheyDraw) {

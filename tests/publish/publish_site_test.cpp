@@ -13,6 +13,7 @@
 #include "publish/site_folder.h"
 #include "tests/support/svg_items.h"
 #include "tests/support/temp_door.h"
+#include "tests/support/tree_door.h"
 
 namespace vak::test {
 namespace {
@@ -85,6 +86,24 @@ TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheIndexAndTheStyleSheet) {
   EXPECT_EQ(map["room2"].link, "room2.html");
   EXPECT_EQ(map["room6"].link, "");  // above the count: no page
   EXPECT_EQ(index.find("<b>"), std::string::npos);
+}
+
+TEST_F(PublishSiteTest, LargeDoorsIndexMapShowsTheEntrancesNeighbourhood) {
+  TempDoor large;
+  WriteTreeDoor(large, 600);
+  fs::path site = place / "large";
+  Published published = Publish(large, site);
+  ASSERT_EQ(published.result.refusal, "");
+  EXPECT_EQ(published.result.pages, 600u);
+  std::string index = ReadFile(site / "index.html");
+  EXPECT_NE(index.find("The map shows the 255 rooms nearest the entrance."), std::string::npos);
+  EXPECT_NE(published.diagnostics.find("drawing the 255 rooms within 7 options of room 1"),
+            std::string::npos)
+      << published.diagnostics;
+  std::map<std::string, SvgItem> map = SvgItems(index);
+  EXPECT_TRUE(map.count("room255"));
+  EXPECT_FALSE(map.count("room256"));
+  EXPECT_EQ(map["beyond256"].link, "room256.html");
 }
 
 TEST_F(PublishSiteTest, PreviousSiteIsReplacedWhole) {
