@@ -114,11 +114,23 @@ class GraphBuilder {
     std::string classes = "room";
     std::string fill = "white";
     // The fill shows the most urgent mark; the classes carry them all.
-    if (room.orphan) classes += " orphan", fill = kOrphanFill, Set(node, "style", "filled,dashed");
-    if (room.aboveCount) classes += " above-count", fill = kAboveCountFill;
-    if (room.entrance) classes += " entrance", fill = kEntranceFill, Set(node, "penwidth", "3");
+    if (room.orphan) {
+      classes += " orphan";
+      fill = kOrphanFill;
+      Set(node, "style", "filled,dashed");
+    }
+    if (room.aboveCount) {
+      classes += " above-count";
+      fill = kAboveCountFill;
+    }
+    if (room.entrance) {
+      classes += " entrance";
+      fill = kEntranceFill;
+      Set(node, "penwidth", "3");
+    }
     if (!room.writing.empty()) {
-      classes += " writing", fill = kWritingFill;
+      classes += " writing";
+      fill = kWritingFill;
       Set(node, "color", kWritingLine);
       Set(node, "penwidth", "2");
       for (const NodeWriting& writing : room.writing)
