@@ -54,7 +54,13 @@ int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArgument
   }
   std::ostringstream bytes;
   try {
-    DrawMap(door, request, bytes, context.err);
+    DoorGraph graph = DrawMap(door, request, bytes, context.err);
+    if (request.scope.around && graph.rooms.empty()) {
+      context.err << DiagnosticLine(RoomFileName(*request.scope.around) +
+                                    ": no such room, so nothing around it to draw")
+                  << "\n";
+      return exit_status::kFound;
+    }
   } catch (const MapError& error) {
     context.err << DiagnosticLine(error.what()) << "\n";
     return exit_status::kFailed;

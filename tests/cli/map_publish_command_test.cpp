@@ -90,6 +90,13 @@ TEST_F(MapPublishCommandTest, MapGoesWhereItIsToldAndNeverIntoTheDoorUnasked) {
   EXPECT_EQ(door.Names(), doorFiles);
 }
 
+TEST_F(MapPublishCommandTest, MapAroundAMissingRoomIsRefused) {
+  CliRun run = Vakedit({"-C", door.path(), "map", "-o", "-", "--around", "9"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vakedit: RM9.vak: no such room, so nothing around it to draw\n");
+}
+
 TEST_F(MapPublishCommandTest, MapUsageErrors) {
   for (std::vector<std::string> args :
        {std::vector<std::string>{"map", "--format", "gif"}, {"map", "--all", "--around", "1"},
