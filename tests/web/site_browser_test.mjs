@@ -204,7 +204,9 @@ async function checkHostile(browser) {
 const profile = mkdtempSync(path.join(tmpdir(), 'vak-chromium-'));
 const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-               '--force-prefers-reduced-motion', '--font-render-hinting=none'];
+               '--force-prefers-reduced-motion', '--font-render-hinting=none',
+               // Containers often give /dev/shm only a few megabytes.
+               '--disable-dev-shm-usage'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: args.chromium, headless: true,
                                          args: flags, ignoreDefaultArgs: ['--headless=new'] });
