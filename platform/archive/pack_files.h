@@ -4,6 +4,7 @@
 // descriptors, no ZIP64, no UTF-8 flag, names as the files are spelled).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,19 @@ namespace vak {
 // One archive holds at most this many files without ZIP64.
 inline constexpr size_t kMaxArchiveFiles = 65535;
 
-// Packs the files, given by their exact spellings in the door directory,
-// into a new archive at archivePath (a DOS path). The archive is always
+// A file to pack: its exact spelling in the door directory, and the size
+// and time of last change that the listing found.
+struct PackedFile {
+  std::string name;
+  uint64_t size = 0;
+  int64_t modified = 0;
+};
+
+// Packs the files into a new archive at archivePath (a DOS path). The archive is always
 // started anew and replaces an older one of that name only once it is
 // complete, so a failure leaves the old one as it was. Returns true when
 // the new archive is in place; otherwise says why and returns false.
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
-               const std::vector<std::string>& names, ArchiverOutput& output);
+               const std::vector<PackedFile>& files, ArchiverOutput& output);
 
 }  // namespace vak
