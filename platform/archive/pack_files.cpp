@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/archive/archive_sink.h"
+#include "platform/archive/process_settings.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -252,6 +253,7 @@ bool WriteArchive(PackJob& job, ArchiveSink& sink, std::string_view shownName,
 
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
                const std::vector<PackedFile>& files, ArchiverOutput& output) {
+  SettleProcessForArchives();
   std::string shownName = ShownName(archivePath);
   if (files.empty()) {
     output.Line("PKZIP: Nothing to do: no file matches.");

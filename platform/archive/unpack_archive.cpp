@@ -18,6 +18,7 @@
 #include "platform/archive/archive_window.h"
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/zip_layout.h"
+#include "platform/archive/process_settings.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/folder_ops.h"
@@ -277,6 +278,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
 
 bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::string_view destination,
                    ArchiverOutput& output) {
+  SettleProcessForArchives();
   UnpackRun run{door, output, ShownName(archivePath)};
   if (!IsSafeDestination(destination)) return run.Refuse("the folder named is not in the door");
   bool unpacked = false;
