@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "packs/calls_at_once.h"
 #include "packs/import_plan.h"
 #include "platform/archive/archive_output.h"
 #include "platform/archive/entry_rules.h"
@@ -64,18 +65,18 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
   int code =
       door.ForEachEntry(kImportStagingFolder, [&](std::string_view name) { staged.emplace(name); });
   if (code) return FailedOn(std::string(kImportStagingFolder), "listed", RunTimeError(code));
-  std::optional<ImportStepFailed> failure;
+  std::vector<std::pair<std::string, const std::string*>> moves;  // staged path, room
   for (const std::string& room : journal.rooms) {
     auto at = staged.find(UpperCase(room));
     if (at == staged.end()) continue;  // moved in already
-    std::string from = StagedPath(*at);
-    if (::renameat(door.fd(), from.c_str(), door.fd(), room.c_str()) != 0) {
-      if (!failure) failure = FailedOn(room, "replaced", errno);
-      continue;
-    }
+    moves.emplace_back(StagedPath(*at), &room);
     staged.erase(at);
   }
-  return failure;
+  return MakeCallsAtOnce(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+    const auto& [from, room] = moves[i];
+    if (::renameat(door.fd(), from.c_str(), door.fd(), room->c_str()) == 0) return std::nullopt;
+    return FailedOn(*room, "replaced", errno);
+  });
 }
 
 void WriteImportedCount(const DoorDir& door, const ImportJournal& journal) {
@@ -96,11 +97,12 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
       others.emplace_back(name);
   });
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
-  for (const std::string& name : others) {
-    if (::unlinkat(door.fd(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR) continue;
+  return MakeCallsAtOnce(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+    const std::string& name = others[i];
+    if (::unlinkat(door.fd(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR)
+      return std::nullopt;
     return FailedOn(name, "removed", errno);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<ImportStepFailed> RemoveFolder(const DoorDir& door, std::string_view folder) {

@@ -63,6 +63,19 @@ TEST_F(ImportRoomPackTest, ATwelveRoomPackReplacesThirtyRooms) {
 
 // A room the pack holds keeps the spelling it has in the door, so no node
 // ever finds two files for it; the rest go, whatever their spelling.
+// Rooms enough that they are replaced and removed several at once: every
+// one is in place, and every other one gone.
+TEST_F(ImportRoomPackTest, APackOfManyRoomsReplacesEveryRoom) {
+  WriteDoorRooms(1800);
+  door.Write("PACK/SPRING.PAK", PackOfRooms(1100, "1100\r\n"));
+  Import("SPRING");
+  EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 1100));
+  for (long n = 1; n <= 1100; ++n)
+    EXPECT_EQ(door.Read("RM" + std::to_string(n) + ".VAK"), PackRoom(n)) << n;
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"1100", "carried 1", "", "carried 3"}));
+  ExpectNoImportLeftovers();
+}
+
 TEST_F(ImportRoomPackTest, RoomFilesOfAnySpellingAreReplaced) {
   door.dir().Remove("RM2.VAK");
   door.dir().Remove("RM3.VAK");
