@@ -9,9 +9,9 @@ namespace vak {
 
 namespace {
 
-constexpr size_t kMostThreads = 4;
+constexpr size_t kMostThreads = 8;
 // Below this many calls per thread, starting one costs more than it saves.
-constexpr size_t kLeastCallsPerThread = 256;
+constexpr size_t kLeastCallsPerThread = 128;
 
 struct FirstFailure {
   size_t index = 0;

@@ -14,7 +14,7 @@
 
 namespace vak {
 
-// Calls call(i) for every i below count, on up to four threads once count
+// Calls call(i) for every i below count, on up to eight threads once count
 // is large enough to be worth them, and waits for all. Every call is made
 // even when some fail; the failure of the lowest i that failed comes back.
 // call must not throw.
