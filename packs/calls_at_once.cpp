@@ -1,7 +1,9 @@
-// Each thread takes every n-th call and keeps the first of its failures.
+// Each thread takes every n-th call and keeps the first of its failures;
+// a share whose thread cannot be started is made by the calling one.
 #include "packs/calls_at_once.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,9 +37,17 @@ std::optional<ImportStepFailed> MakeCallsAtOnce(
   size_t threads = std::clamp<size_t>(count / kLeastCallsPerThread, 1, kMostThreads);
   std::vector<FirstFailure> found(threads);
   std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t)
-    helpers.emplace_back([&, t] { found[t] = MakeEveryNthCall(t, threads, count, call); });
+  helpers.reserve(threads);
+  std::vector<size_t> notStarted;  // shares this thread makes itself
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back([&, t] { found[t] = MakeEveryNthCall(t, threads, count, call); });
+    } catch (const std::system_error&) {
+      notStarted.push_back(t);
+    }
+  }
   found[0] = MakeEveryNthCall(0, threads, count, call);
+  for (size_t t : notStarted) found[t] = MakeEveryNthCall(t, threads, count, call);
   for (std::thread& helper : helpers) helper.join();
   FirstFailure first;
   for (FirstFailure& each : found)
