@@ -5,6 +5,7 @@ machine's own system. Exit 0 passed, 1 failed, 77 skipped (a tool missing).
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -75,15 +76,92 @@ def lint_manual(page, version):
     return result.stdout
 
 
+def help_block(help_text, title):
+    """The entries of one block of a --help ("Options:", "Commands:"): the
+    first field of each line indented two blanks, up to the blank line."""
+    lines = help_text.splitlines()
+    if f"{title}:" not in lines:
+        return []
+    entries = []
+    for line in lines[lines.index(f"{title}:") + 1:]:
+        if not line.strip():
+            break
+        if line.startswith("  ") and not line.startswith("   "):
+            entries.append(re.split(r"\s{2,}", line.strip())[0])
+    return entries
+
+
+def long_options(entries):
+    """"-o,--output FILE" gives --output: the name a sysop searches for."""
+    names = []
+    for entry in entries:
+        flags = [flag for flag in re.split(r"[ ,]", entry) if flag.startswith("-")]
+        names.append(max(flags, key=len))
+    return [name for name in names if name != "--help"]
+
+
+def manual_sections(text):
+    """The formatted page's sections by heading, and the subsections of each:
+    {heading: (its text, {first word of a subsection heading: its text})}."""
+    sections = {}
+    heading = None
+    for line in text.splitlines():
+        if line and not line[0].isspace():
+            heading = line.strip()
+            sections[heading] = ["", {}]
+            subsection = None
+        elif heading is not None:
+            if re.match(r"^ {3}\S", line):
+                subsection = line.split()[0]
+                sections[heading][1][subsection] = ""
+            elif subsection is not None:
+                sections[heading][1][subsection] += line + "\n"
+            sections[heading][0] += line + "\n"
+    return sections
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+def expect_commands_documented(program, sections):
+    """Every command and option the program's own help names has its place
+    in the manual, and the manual names no command the program lacks, so
+    the two cannot drift apart."""
+    usage = run([program, "--help"]).stdout
+    commands = help_block(usage, "Commands")
+    if not commands:
+        raise Failure(f"{program} --help lists no commands:\n{usage}")
+    documented = sections.get("COMMANDS", ["", {}])[1]
+    expect_equal("commands in the manual", sorted(documented), sorted(commands))
+    synopsis = words(sections["SYNOPSIS"][0])
+    for command in commands:
+        if f" {command}" not in f" {synopsis}":
+            raise Failure(f"the synopsis does not show {command}")
+        options = long_options(help_block(run([program, "help", command]).stdout, "Options"))
+        for option in options:
+            if option not in words(documented[command]).split():
+                raise Failure(f"the manual's {command} does not tell its option {option}")
+    for option in long_options(help_block(usage, "Options")):
+        if option not in words(sections["OPTIONS"][0]).split():
+            raise Failure(f"the manual's OPTIONS does not tell {option}")
+
+
 def case_manual(args):
     need("man", "groff")
     text = lint_manual(Path(args.build) / "packaging" / "vakedit.1", args.version)
+    sections = manual_sections(text)
     # A sysop looks up the keys of every screen here.
-    for heading in ["MAIN MENU", "NODE TABLE SET-UP", "ROOM BROWSER", "ROOM EDITOR",
-                    "DELETING AND COMPACTING", "WRITING A PAGE", "ROOM PACKS", "FILES",
-                    "EXIT STATUS", "ENVIRONMENT", "EXAMPLES"]:
-        if heading not in text:
+    for heading in ["SYNOPSIS", "OPTIONS", "MAIN MENU", "NODE TABLE SET-UP", "ROOM BROWSER",
+                    "ROOM EDITOR", "DELETING AND COMPACTING", "WRITING A PAGE", "ROOM PACKS",
+                    "COMMANDS", "FILES", "EXIT STATUS", "ENVIRONMENT", "EXAMPLES"]:
+        if heading not in sections:
             raise Failure(f"the manual has no section {heading}")
+    # A word split over two lines would break a quoted screen text apart.
+    broken = [line.strip() for line in text.splitlines() if line.endswith("\u2010")]
+    if broken:
+        raise Failure(f"the manual hyphenates words at line ends: {broken[:3]}")
+    expect_commands_documented(args.program, sections)
 
 
 def case_install(args):
@@ -166,6 +244,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--program", required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     try:
