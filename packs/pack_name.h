@@ -14,6 +14,8 @@ namespace vak {
 inline constexpr size_t kMaxPackNameLength = 64;
 
 // 1 to 64 ASCII letters, digits, "_", "-" and ".", not starting with ".".
+inline constexpr std::string_view kPackNameRule =
+    "1 to 64 letters, digits, '_', '-' and '.', not starting with '.'";
 bool IsValidPackName(std::string_view name);
 
 // "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives

@@ -1,0 +1,55 @@
+#include "maintenance/delete_change.h"
+
+#include "console/number_rule.h"
+#include "maintenance/change_guard.h"
+#include "maintenance/relink.h"
+#include "maintenance/room_directory.h"
+#include "store/change_set.h"
+#include "store/node_table.h"
+
+namespace vak {
+
+namespace {
+
+// The count is read afresh, since the door's nodes may have added rooms
+// since the browser opened: the links in those rooms are cleared too, and
+// the count drops only while the deleted room is still the last one.
+void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDeletion& result,
+                     ChangeProgress& progress) {
+  const RoomNumber room = request.room;
+  RoomCountFile count = ReadRoomCount(door);
+  RoomDirectory rooms(door);
+  for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
+  if (room > count.roomCount) CheckRoom(door, rooms, room, false);
+  const bool lowersCount = count.roomCount == room;
+  if (lowersCount) CheckCountFile(door);
+  ChangeSet changes(door, "deletion of room " + FormatInteger(room));
+  result.roomsRelinked = RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes, progress);
+  result.fileRemoved = rooms.Exists(room);
+  if (result.fileRemoved) changes.Remove(rooms.Spelling(room));
+  if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
+  AppliedChanges applied = changes.Commit(request.remove);
+  result.count = applied.countRead ? applied.count : count;
+}
+
+}  // namespace
+
+RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
+                              ChangeProgress& progress) {
+  RoomDeletion result;
+  if (request.compact && !request.renumberingConfirmed && AnotherNodeIsWriting(door)) {
+    result.outcome = ClaimHeldOutcome();
+    return result;
+  }
+  try {
+    DeleteAndRelink(door, request, result, progress);
+  } catch (const ChangeRefused& refusal) {
+    result.outcome = RefusedOutcome(refusal.what());
+    return result;
+  }
+  if (request.compact)
+    result.compaction = CompactRoomsChange(door, request.renumberingConfirmed, progress);
+  return result;
+}
+
+}  // namespace vak

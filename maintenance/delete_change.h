@@ -1,0 +1,43 @@
+// Deletion as a change of the door alone, callable with no console: every
+// link to the room is cleared in every room of the count, its file is
+// removed, the count drops when it was the last room, and the rooms are
+// compacted afterwards when asked.
+#pragma once
+
+#include <optional>
+
+#include "maintenance/compact_change.h"
+#include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
+#include "store/journal.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+struct DeleteRequest {
+  RoomNumber room = 0;
+  // Compact the rooms once the room is gone.
+  bool compact = false;
+  // The sysop confirmed that renumbering may misdirect a node writing a
+  // page (asked for the compaction only).
+  bool renumberingConfirmed = false;
+  // Removes the room's file in the caller's way (the screens run DEL);
+  // when empty the file is simply removed.
+  RemoveRoomFile remove;
+};
+
+struct RoomDeletion {
+  ChangeOutcome outcome;
+  RoomCountFile count;       // as the count file stands after the deletion
+  size_t roomsRelinked = 0;  // rooms whose links to the room were cleared
+  bool fileRemoved = false;  // the room had a file to remove
+  // Asked for and the deletion done: how the compaction went.
+  std::optional<RoomCompaction> compaction;
+};
+
+// Deletes the room. A refusal (nothing changed) names the file that stops
+// it; a refused compaction leaves the deletion done.
+RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
+                              ChangeProgress& progress = NoProgress());
+
+}  // namespace vak
