@@ -3,7 +3,8 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddNodesCommand(app), AddHelpCommand(app)};
+  return {AddNodesCommand(app),   AddRepairCommand(app), AddDeleteCommand(app),
+          AddCompactCommand(app), AddExportCommand(app), AddHelpCommand(app)};
 }
 
 }  // namespace vak

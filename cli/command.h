@@ -24,6 +24,10 @@ struct Command {
 
 Command AddCheckCommand(CLI::App& app);
 Command AddNodesCommand(CLI::App& app);
+Command AddRepairCommand(CLI::App& app);
+Command AddDeleteCommand(CLI::App& app);
+Command AddCompactCommand(CLI::App& app);
+Command AddExportCommand(CLI::App& app);
 Command AddHelpCommand(CLI::App& app);
 
 // Every command above, in the order of the help.

@@ -52,4 +52,8 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
   return result;
 }
 
+void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output) {
+  RunCommandLine(door, "/COMMAND.COM ", "/C DEL " + std::string(fileName), output);
+}
+
 }  // namespace vak

@@ -8,6 +8,7 @@
 
 #include "maintenance/compact_change.h"
 #include "platform/doorfs/door_dir.h"
+#include "platform/interpreter/command_interpreter.h"
 #include "store/change_outcome.h"
 #include "store/journal.h"
 #include "store/room_count.h"
@@ -39,5 +40,10 @@ struct RoomDeletion {
 // it; a refused compaction leaves the deletion done.
 RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
                               ChangeProgress& progress = NoProgress());
+
+// Deletes a file through the command interpreter's DEL, as the door's own
+// deletions always went: its result is never examined (a read-only room
+// stays, and DEL says so to output).
+void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output);
 
 }  // namespace vak

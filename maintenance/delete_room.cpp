@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "console/run_command.h"
+#include "console/own_message.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_change.h"
 #include "maintenance/renumber_question.h"
@@ -48,7 +48,9 @@ void ForgetRoom(RoomHistory& history, RoomNumber room) {
 }  // namespace
 
 void DeleteByCommand(Session& session, std::string_view fileName) {
-  RunCommand(session, "/COMMAND.COM ", "/C DEL " + std::string(fileName));
+  Console& console = session.console;
+  DeleteWithDel(session.door, fileName,
+                [&console](std::string_view text) { WriteOwnMessage(console, text); });
 }
 
 void DeleteRoom(Session& session, BrowserState& state) {

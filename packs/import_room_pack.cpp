@@ -133,13 +133,19 @@ AfterImport ImportRoomPack(Session& session) {
 }
 
 std::optional<std::string> RecoverInterruptedImport(Session& session) {
-  std::optional<ImportJournal> journal = ReadImportJournal(session.door);
+  std::optional<std::string> line;
+  session.console.WithBreakHeld([&] { line = RecoverInterruptedImport(session.door); });
+  return line;
+}
+
+std::optional<std::string> RecoverInterruptedImport(const DoorDir& door) {
+  std::optional<ImportJournal> journal = ReadImportJournal(door);
   if (!journal) return std::nullopt;
   if (journal->phase == ImportPhase::kStage) {
-    AbandonStagedImport(session.door);
+    AbandonStagedImport(door);
     return " The interrupted room pack import was rolled back; no room was changed.";
   }
-  session.console.WithBreakHeld([&] { CompleteImport(session.door, *journal); });
+  CompleteImport(door, *journal);
   return " The interrupted room pack import was completed.";
 }
 
