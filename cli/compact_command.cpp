@@ -17,8 +17,9 @@ Command AddCompactCommand(CLI::App& app) {
                     "Go on while a node is writing a page (renumbering may misdirect it)");
   auto run = [force](const CliContext& context) {
     return RunChangingJob(context, [&](const DoorDir& door) {
-      JobProgress progress(context);
-      RoomCompaction compaction = CompactRoomsChange(door, *force, progress);
+      RoomCompaction compaction = WithJobProgress(context, [&](ChangeProgress& progress) {
+        return CompactRoomsChange(door, *force, progress);
+      });
       if (!compaction.outcome.done()) return ReportUnfinished(context, compaction.outcome);
       context.out << CompactionLine(compaction) << "\n";
       return exit_status::kSuccess;

@@ -46,8 +46,8 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
       .remove = [&](const std::string&) {
         DeleteWithDel(door, fileName, [&](std::string_view text) { delSaid += text; });
       }};
-  JobProgress progress(context);
-  RoomDeletion deletion = DeleteRoomChange(door, request, progress);
+  RoomDeletion deletion = WithJobProgress(
+      context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
   if (!deletion.outcome.done()) return ReportUnfinished(context, deletion.outcome);
   // DEL's result is never examined, by the screens either: a room it
   // could not remove stays, with every link to it cleared.

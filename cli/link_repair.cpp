@@ -73,14 +73,18 @@ ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
 
 }  // namespace
 
-RepairPlan PlanRepair(const DoorDir& door) {
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress) {
   RepairPlan plan;
   const ClaimedOptions claimed = PlanClaims(door, plan);
   const int16_t count = ReadRoomCount(door).roomCount;
   RoomDirectory rooms(door);
-  for (long room = 1; room <= kHighestRoom; ++room)
+  const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
+  for (long room = 1; room <= highest; ++room) {
+    progress.Step(static_cast<size_t>(room - 1), static_cast<size_t>(highest));
     if (rooms.Exists(room))
       PlanRoom(door, rooms, count, claimed, static_cast<RoomNumber>(room), plan);
+  }
+  progress.Step(static_cast<size_t>(highest), static_cast<size_t>(highest));
   return plan;
 }
 

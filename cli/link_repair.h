@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
 #include "store/node_table.h"
 #include "store/room_file.h"
 
@@ -36,8 +37,9 @@ struct RepairPlan {
   std::vector<int16_t> liveClaims;  // nodes writing a page this moment
 };
 
-// Reads the door and finds what the repairs would change.
-RepairPlan PlanRepair(const DoorDir& door);
+// Reads the door and finds what the repairs would change; progress hears
+// of the room numbers read.
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress());
 
 // Makes the link fixes, one journalled change; false when a room refused
 // it (the refusal in refusal, nothing changed). Then releases the stale

@@ -5,6 +5,7 @@
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/job_progress.h"
 #include "cli/link_repair.h"
 
 namespace vak {
@@ -43,7 +44,8 @@ int RefuseLiveClaims(const CliContext& context, const RepairPlan& plan) {
 }
 
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {
-  RepairPlan plan = PlanRepair(door);
+  RepairPlan plan = WithJobProgress(
+      context, [&](ChangeProgress& progress) { return PlanRepair(door, progress); });
   if (options.dryRun) {
     PrintPlan(context, plan);
     context.out << "dry run: " << Summary(plan.links.size(), plan.staleClaims.size())

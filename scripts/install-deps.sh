@@ -17,6 +17,7 @@ test=(
   clang libclang-rt-14-dev
   valgrind
   lintian groff man-db
+  openssh-server openssh-client sshfs fuse3
 )
 
 [ $# -eq 0 ] && set -- run package test
