@@ -22,8 +22,8 @@ void PrintPlan(const CliContext& context, const RepairPlan& plan) {
     context.out << fix.spelling << ": option " << fix.option << " leads to missing room "
                 << fix.link << "; its link becomes 0\n";
   for (const ClaimToRelease& claim : plan.staleClaims)
-    context.out << kNodeTableFileName << ": node " << claim.node << " claims a page no more ("
-                << claim.reason << "); its claim is released\n";
+    context.out << kNodeTableFileName << ": the claim of node " << claim.node << " is stale ("
+                << claim.reason << "); it is released\n";
 }
 
 std::string Summary(size_t links, size_t claims) {

@@ -11,6 +11,7 @@ one line, and fail with status 3 and nothing lost.
 """
 
 import fcntl
+import json
 import os
 import shutil
 import subprocess
@@ -326,8 +327,8 @@ def case_repair_dry_run_changes_no_byte(args):
         expect(result, 0, stdout_words=[
             "RM2.VAK: option 2 leads to missing room 5; its link becomes 0",
             "RM4.VAK: option 1 leads to missing room 5",
-            "NODES.VAK: node 2 claims a page no more",
-            "NODES.VAK: node 3 claims a page no more",
+            "NODES.VAK: the claim of node 2 is stale (option 1 of room 3 is no longer 0)",
+            "NODES.VAK: the claim of node 3 is stale (room 6 has no option 9)",
             "dry run: 2 links cleared, 2 claims released if repaired; nothing was changed"])
         check("RM3.VAK" not in result.stdout and "room 9" not in result.stdout,
               f"a claimed, inexact or above-count link was offered: {show(result)}")
@@ -346,6 +347,12 @@ def case_repair_changes_only_the_links_it_names(args):
         expected["RM4.VAK"] = before["RM4.VAK"].replace(b"Up\r\n5\r\n", b"Up\r\n0\r\n")
         expected["NODES.VAK"] = REPAIR_NODES_AFTER.encode()
         check(after == expected, f"these are not as expected: {differences(after, expected)}")
+        # check finds no stale claim and only the missing-room links that
+        # repair must leave: the claimed one and the inexact one.
+        findings = [json.loads(line) for line in door.run("check", "--json").stdout.splitlines()]
+        left = sorted((f["room"], f["option"]) for f in findings if f.get("kind") == "missing-room")
+        check(left == [(3, 1), (3, 2)], f"missing-room findings left: {left}")
+        check(not [f for f in findings if f.get("kind") == "stale-claim"], f"{findings}")
         # The claim of node 2 released, the link it kept is offered now.
         again = door.run("repair", "--dry-run")
         expect(again, 0, stdout_words=[
