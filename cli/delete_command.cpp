@@ -48,16 +48,9 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
       }};
   RoomDeletion deletion = WithJobProgress(
       context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
+  if (deletion.outcome.end == ChangeEnd::kFailed && !delSaid.empty())
+    context.err << DiagnosticLine(fileName + ": DEL: " + FirstLineWords(delSaid)) << "\n";
   if (!deletion.outcome.done()) return ReportUnfinished(context, deletion.outcome);
-  // DEL's result is never examined, by the screens either: a room it
-  // could not remove stays, with every link to it cleared.
-  if (RoomDirectory(door).Exists(room) && !delSaid.empty()) {
-    context.err << DiagnosticLine(fileName + ": DEL could not delete it (" +
-                                  FirstLineWords(delSaid) +
-                                  "); every link to it was cleared")
-                << "\n";
-    return exit_status::kFailed;
-  }
   context.out << "deleted room " << room << "; cleared the links to it in "
               << RoomCountWords(deletion.roomsRelinked) << "\n";
   if (!deletion.compaction) return exit_status::kSuccess;

@@ -25,11 +25,17 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   if (lowersCount) CheckCountFile(door);
   ChangeSet changes(door, "deletion of room " + FormatInteger(room));
   result.roomsRelinked = RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes, progress);
-  result.fileRemoved = rooms.Exists(room);
-  if (result.fileRemoved) changes.Remove(rooms.Spelling(room));
+  const bool hasFile = rooms.Exists(room);
+  if (hasFile) changes.Remove(rooms.Spelling(room));
   if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
   AppliedChanges applied = changes.Commit(request.remove);
   result.count = applied.countRead ? applied.count : count;
+  // The DEL of the screens is never examined; whether it deleted the room
+  // is seen only in the directory.
+  if (hasFile && door.FileExists(RoomFileName(room)))
+    result.outcome = {ChangeEnd::kFailed,
+                      RoomFileName(room) + " could not be deleted; every link to it was cleared.",
+                      false};
 }
 
 }  // namespace
@@ -47,7 +53,9 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
     result.outcome = RefusedOutcome(refusal.what());
     return result;
   }
-  if (request.compact)
+  // Compacted with the room still there, the numbers would move under a
+  // room the sysop meant to be gone.
+  if (request.compact && result.outcome.done())
     result.compaction = CompactRoomsChange(door, request.renumberingConfirmed, progress);
   return result;
 }

@@ -31,13 +31,14 @@ struct RoomDeletion {
   ChangeOutcome outcome;
   RoomCountFile count;       // as the count file stands after the deletion
   size_t roomsRelinked = 0;  // rooms whose links to the room were cleared
-  bool fileRemoved = false;  // the room had a file to remove
   // Asked for and the deletion done: how the compaction went.
   std::optional<RoomCompaction> compaction;
 };
 
 // Deletes the room. A refusal (nothing changed) names the file that stops
-// it; a refused compaction leaves the deletion done.
+// it; a refused compaction leaves the deletion done. When the room's file
+// is still there afterwards (DEL could not delete it) the outcome is
+// kFailed, its links cleared, and no compaction follows.
 RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
                               ChangeProgress& progress = NoProgress());
 

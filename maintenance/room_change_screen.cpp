@@ -26,7 +26,9 @@ bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& chang
     console.WriteLineEnd();
     throw RunTimeError(stopped.code());
   }
-  if (outcome.done()) return true;
+  // A failure has been shown already by the tool that failed (DEL says so
+  // on the screen), and the screens go on as after the change.
+  if (outcome.end != ChangeEnd::kRefused) return true;
   ShowChangeRefusal(console, outcome);
   return false;
 }

@@ -11,7 +11,8 @@
 namespace vak {
 
 // Runs the change and shows its refusal, if any: false then, and nothing
-// changed. A change stopped past its commit writes which file stopped it,
+// changed. A change that failed in a tool it ran (which said so) is taken
+// as done. A change stopped past its commit writes which file stopped it,
 // then ends the program with the run-time error report; the next start
 // completes it.
 bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& change);
