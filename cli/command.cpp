@@ -3,9 +3,9 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddCheckCommand(app),  AddNodesCommand(app),   AddRepairCommand(app),
-          AddDeleteCommand(app), AddCompactCommand(app), AddExportCommand(app),
-          AddHelpCommand(app)};
+  return {AddCheckCommand(app),   AddNodesCommand(app),   AddMapCommand(app),
+          AddPublishCommand(app), AddRepairCommand(app),  AddDeleteCommand(app),
+          AddCompactCommand(app), AddExportCommand(app),  AddHelpCommand(app)};
 }
 
 }  // namespace vak

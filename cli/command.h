@@ -24,6 +24,8 @@ struct Command {
 
 Command AddCheckCommand(CLI::App& app);
 Command AddNodesCommand(CLI::App& app);
+Command AddMapCommand(CLI::App& app);
+Command AddPublishCommand(CLI::App& app);
 Command AddRepairCommand(CLI::App& app);
 Command AddDeleteCommand(CLI::App& app);
 Command AddCompactCommand(CLI::App& app);
