@@ -32,7 +32,8 @@ struct DeleteOptions {
 int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOptions& options) {
   const RoomNumber room = static_cast<RoomNumber>(options.room);
   const std::string fileName = RoomFileName(room);
-  if (!RoomDirectory(door).Exists(room)) {
+  const RoomDirectory rooms(door);
+  if (!rooms.Exists(room)) {
     context.err << DiagnosticLine("room " + std::to_string(room) +
                                   " does not exist; nothing was changed")
                 << "\n";
@@ -49,7 +50,8 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
   RoomDeletion deletion = WithJobProgress(
       context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
   if (deletion.outcome.end == ChangeEnd::kFailed && !delSaid.empty())
-    context.err << DiagnosticLine(fileName + ": DEL: " + FirstLineWords(delSaid)) << "\n";
+    context.err << DiagnosticLine(rooms.Spelling(room) + ": DEL: " + FirstLineWords(delSaid))
+                << "\n";
   if (!deletion.outcome.done()) return ReportUnfinished(context, deletion.outcome);
   context.out << "deleted room " << room << "; cleared the links to it in "
               << RoomCountWords(deletion.roomsRelinked) << "\n";

@@ -26,7 +26,8 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   ChangeSet changes(door, "deletion of room " + FormatInteger(room));
   result.roomsRelinked = RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes, progress);
   const bool hasFile = rooms.Exists(room);
-  if (hasFile) changes.Remove(rooms.Spelling(room));
+  const std::string spelling = hasFile ? rooms.Spelling(room) : RoomFileName(room);
+  if (hasFile) changes.Remove(spelling);
   if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
   AppliedChanges applied = changes.Commit(request.remove);
   result.count = applied.countRead ? applied.count : count;
@@ -34,7 +35,7 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   // is seen only in the directory.
   if (hasFile && door.FileExists(RoomFileName(room)))
     result.outcome = {ChangeEnd::kFailed,
-                      RoomFileName(room) + " could not be deleted; every link to it was cleared.",
+                      spelling + " could not be deleted; every link to it was cleared.",
                       false};
 }
 

@@ -152,6 +152,26 @@ def case_jobs_leave_what_the_screens_leave(args):
                   f"{differences(by_command, by_screens)}")
 
 
+def case_a_room_del_cannot_delete(args):
+    """DEL refuses a read-only room, as DOS does: the screens go on with its
+    links cleared and the room still there. The command leaves the same
+    files, compacts nothing, and ends with 3 saying so."""
+    sessions = dict(fx.OPERATIONS)
+    for command in (["delete", "1"], ["delete", "1", "--compact"]):
+        with Door(args) as door:
+            os.chmod(os.path.join(door.path, "RM1.VAK"), 0o444)
+            by_screens = tree(door.screens(sessions["delete"]))
+            result = door.run(*command)
+            expect(result, 3)
+            check(result.stdout == "" and result.stderr.splitlines() == [
+                "vakedit: RM1.VAK: DEL: access denied",
+                "vakedit: RM1.VAK could not be deleted; every link to it was cleared"],
+                f"{command}: the two lines of the failure: {show(result)}")
+            check(door.tree() == by_screens,
+                  f"{command}: these differ from the screens' run: "
+                  f"{differences(door.tree(), by_screens)}")
+
+
 def case_export_makes_the_pack_folder(args):
     """A door that never saw the screens has no pack folder yet; export
     makes it, and runs with no terminal, no input and no environment."""
@@ -377,6 +397,7 @@ def case_help_lists_the_job_commands(args):
 
 CASES = {
     "jobs_leave_what_the_screens_leave": case_jobs_leave_what_the_screens_leave,
+    "a_room_del_cannot_delete": case_a_room_del_cannot_delete,
     "export_makes_the_pack_folder": case_export_makes_the_pack_folder,
     "refusals_change_nothing": case_refusals_change_nothing,
     "forced_renumbering_goes_on": case_forced_renumbering_goes_on,
