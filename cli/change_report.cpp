@@ -11,8 +11,8 @@ std::string CompactionLine(const RoomCompaction& compaction) {
     return "compacted the rooms: no gap among the " + std::to_string(compaction.oldCount) +
            " numbers";
   return "compacted the rooms: " + std::to_string(compaction.oldCount) + " numbers to " +
-         std::to_string(compaction.count.roomCount) + ", " +
-         RoomCountWords(compaction.roomsMoved) + " renumbered";
+         std::to_string(compaction.count.roomCount) + ", " + RoomCountWords(compaction.roomsMoved) +
+         " renumbered";
 }
 
 }  // namespace vak

@@ -11,8 +11,7 @@ namespace vak {
 
 Command AddCompactCommand(CLI::App& app) {
   auto force = std::make_shared<bool>(false);
-  CLI::App* compact = app.add_subcommand(
-      "compact", "Renumber the rooms to close the gaps");
+  CLI::App* compact = app.add_subcommand("compact", "Renumber the rooms to close the gaps");
   compact->add_flag("--force", *force,
                     "Go on while a node is writing a page (renumbering may misdirect it)");
   auto run = [force](const CliContext& context) {

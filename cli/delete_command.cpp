@@ -19,7 +19,8 @@ namespace {
 // The first line an interpreter's command wrote, as words in a line.
 std::string FirstLineWords(std::string_view said) {
   std::string words(said.substr(0, said.find_first_of("\r\n")));
-  if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
   return words;
 }
 
@@ -40,13 +41,13 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
     return exit_status::kFound;
   }
   std::string delSaid;
-  DeleteRequest request{
-      .room = room,
-      .compact = options.compact,
-      .renumberingConfirmed = options.force,
-      .remove = [&](const std::string&) {
-        DeleteWithDel(door, fileName, [&](std::string_view text) { delSaid += text; });
-      }};
+  DeleteRequest request{.room = room,
+                        .compact = options.compact,
+                        .renumberingConfirmed = options.force,
+                        .remove = [&](const std::string&) {
+                          DeleteWithDel(door, fileName,
+                                        [&](std::string_view text) { delSaid += text; });
+                        }};
   RoomDeletion deletion = WithJobProgress(
       context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
   if (deletion.outcome.end == ChangeEnd::kFailed && !delSaid.empty())
@@ -66,8 +67,7 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
 
 Command AddDeleteCommand(CLI::App& app) {
   auto options = std::make_shared<DeleteOptions>();
-  CLI::App* command = app.add_subcommand(
-      "delete", "Delete a room and clear every link to it");
+  CLI::App* command = app.add_subcommand("delete", "Delete a room and clear every link to it");
   command->add_option("ROOM", options->room, "The number of the room to delete")
       ->required()
       ->check(CLI::Range(1, 32767));

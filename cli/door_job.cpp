@@ -15,7 +15,8 @@ namespace vak {
 namespace {
 
 int ReportHeldLock(const CliContext& context) {
-  context.err << DiagnosticLine("another copy of vakedit is changing the rooms; nothing was changed")
+  context.err << DiagnosticLine(
+                     "another copy of vakedit is changing the rooms; nothing was changed")
               << "\n";
   return exit_status::kFound;
 }

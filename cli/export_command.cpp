@@ -53,8 +53,7 @@ int ExportJob(const CliContext& context, const DoorDir& door, const std::string&
 
 Command AddExportCommand(CLI::App& app) {
   auto name = std::make_shared<std::string>();
-  CLI::App* command = app.add_subcommand(
-      "export", "Pack every room into PACK/NAME.PAK");
+  CLI::App* command = app.add_subcommand("export", "Pack every room into PACK/NAME.PAK");
   command->add_option("NAME", *name, "The pack's name, without the .PAK extension")->required();
   auto run = [name](const CliContext& context) {
     return RunReadingJob(context,

@@ -19,10 +19,10 @@ namespace vak {
 
 struct LinkFix {
   RoomNumber room = 0;
-  int option = 0;          // as callers number them, from 1
-  std::string spelling;    // the room's file on disk
-  std::string link;        // the link line as it reads, exactly a number
-  size_t linkStart = 0;    // where that line stands in the file's bytes
+  int option = 0;        // as callers number them, from 1
+  std::string spelling;  // the room's file on disk
+  std::string link;      // the link line as it reads, exactly a number
+  size_t linkStart = 0;  // where that line stands in the file's bytes
 };
 
 struct ClaimToRelease {

@@ -64,9 +64,8 @@ int RepairJob(const CliContext& context, const DoorDir& door, const RepairOption
 
 Command AddRepairCommand(CLI::App& app) {
   auto options = std::make_shared<RepairOptions>();
-  CLI::App* command = app.add_subcommand(
-      "repair",
-      "Clear links to missing rooms and release stale claims");
+  CLI::App* command =
+      app.add_subcommand("repair", "Clear links to missing rooms and release stale claims");
   command->add_flag("--dry-run", options->dryRun, "Print what would change and change nothing");
   command->add_flag("--force", options->force, "Repair while a node is writing a page");
   auto run = [options](const CliContext& context) {

@@ -35,8 +35,7 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   // is seen only in the directory.
   if (hasFile && door.FileExists(RoomFileName(room)))
     result.outcome = {ChangeEnd::kFailed,
-                      spelling + " could not be deleted; every link to it was cleared.",
-                      false};
+                      spelling + " could not be deleted; every link to it was cleared.", false};
 }
 
 }  // namespace

@@ -4,9 +4,8 @@ namespace vak {
 
 RoomLines SplitRoomBytes(std::string_view bytes) {
   RoomLines lines;
-  ForEachRoomLine(bytes, [&](size_t start, size_t length) {
-    lines.emplace_back(bytes.substr(start, length));
-  });
+  ForEachRoomLine(
+      bytes, [&](size_t start, size_t length) { lines.emplace_back(bytes.substr(start, length)); });
   return lines;
 }
 

@@ -5,9 +5,9 @@
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/pack_files.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
-#include "platform/doorfs/dos_names.h"
 #include "store/room_count.h"
 
 namespace vak {

@@ -17,8 +17,8 @@ inline constexpr std::string_view kPackInfoFileName = "RMINFO.VAK";
 
 struct RoomPackExport {
   ChangeOutcome outcome;
-  std::string packPath;   // "PACK\NAME.PAK"
-  size_t roomFiles = 0;   // room files packed, the pack header not counted
+  std::string packPath;  // "PACK\NAME.PAK"
+  size_t roomFiles = 0;  // room files packed, the pack header not counted
 };
 
 // Packs the rooms under the name. Refused for a name that is no plain
