@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "cli/cli_context.h"
 #include "maintenance/compact_change.h"
 
 namespace vak {
@@ -12,5 +14,12 @@ std::string CompactionLine(const RoomCompaction& compaction);
 
 // "1 room", "2 rooms".
 std::string RoomCountWords(size_t count);
+
+// A DOS path as a sysop types it on Linux: "PACK/NIGHTLY.PAK".
+std::string ShownPath(std::string_view dosPath);
+
+// What an archiver or DEL said, kept back while it worked: each line that
+// holds a word, as a diagnostic line, when the job did not succeed.
+void ReportToolLines(const CliContext& context, std::string_view said);
 
 }  // namespace vak

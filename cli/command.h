@@ -30,6 +30,7 @@ Command AddRepairCommand(CLI::App& app);
 Command AddDeleteCommand(CLI::App& app);
 Command AddCompactCommand(CLI::App& app);
 Command AddExportCommand(CLI::App& app);
+Command AddImportCommand(CLI::App& app);
 Command AddHelpCommand(CLI::App& app);
 
 // Every command above, in the order of the help.

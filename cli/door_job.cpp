@@ -5,7 +5,8 @@
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
 #include "maintenance/recover_changes.h"
-#include "packs/import_room_pack.h"
+#include "packs/import_change.h"
+#include "packs/import_steps.h"
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
@@ -35,6 +36,9 @@ std::string StoppedLine(const JournalStopped& stopped) {
 int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   try {
     return job();
+  } catch (const ImportStepFailed& failure) {
+    context.out.flush();
+    context.err << DiagnosticLine(failure.words()) << "\n";
   } catch (const RunTimeError& error) {
     context.out.flush();
     std::string line = DiagnosticLine(error);
@@ -46,9 +50,18 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   return exit_status::kFailed;
 }
 
+std::optional<std::string> RecoverImportOrSayWhy(const DoorDir& door) {
+  try {
+    return RecoverImport(door);
+  } catch (const ImportStepFailed& failure) {
+    throw ImportStepFailed(
+        failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
+  }
+}
+
 void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door) {
   for (const std::optional<std::string>& line :
-       {RecoverInterruptedChanges(door), RecoverInterruptedImport(door)})
+       {RecoverInterruptedChanges(door), RecoverImportOrSayWhy(door)})
     if (line) context.err << ScreenTextLine(*line) << "\n";
 }
 

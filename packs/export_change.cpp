@@ -5,30 +5,17 @@
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/pack_files.h"
 #include "platform/doorfs/dos_error.h"
-#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
 
 namespace vak {
 
-namespace {
-
-size_t CountRoomFiles(const std::vector<std::string>& names) {
-  size_t rooms = 0;
-  for (const std::string& name : names)
-    if (!SameNameIgnoringCase(name, kPackInfoFileName)) ++rooms;
-  return rooms;
-}
-
-}  // namespace
-
 RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
                                  const CommandOutput& output) {
   RoomPackExport result;
   if (!IsValidPackName(name)) {
-    result.outcome = RefusedOutcome("'" + std::string(name) + "' is no pack name (" +
-                                    std::string(kPackNameRule) + "); no pack was written.");
+    result.outcome = RefusedOutcome(PackNameRefusal(name, "no pack was written."));
     return result;
   }
   result.packPath = PackPath(name);

@@ -1,22 +1,14 @@
-// The import screen and the order of its effects: confirm, name, find the
-// pack, ask when another node is writing a page, unpack into the staging
-// folder, read the pack's count and the count file's lines, and only then
-// swap the room sets under the journal.
+// The import screen: confirm, name, find the pack, ask when another node
+// is writing a page, then ImportRoomsChange with PKUNZIP's lines on the
+// screen and Ctrl-Break held back past the commit record.
 #include "packs/import_room_pack.h"
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
-#include "console/run_command.h"
-#include "console/text_file.h"
-#include "packs/export_room_pack.h"
-#include "packs/import_journal.h"
+#include "packs/import_change.h"
 #include "packs/import_steps.h"
 #include "packs/pack_name.h"
-#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
-#include "platform/doorfs/folder_ops.h"
 #include "store/node_table.h"
-#include "store/room_count.h"
 
 namespace vak {
 
@@ -48,56 +40,25 @@ bool ConfirmDespiteWritingNode(Session& session) {
   return IsYes(answer);
 }
 
-std::string StagedPath(std::string_view name) {
-  return std::string(kImportStagingFolder) + "\\" + std::string(name);
-}
+// The steps past the commit record run with Ctrl-Break held back: one
+// typed from here on takes effect once the rooms are in.
+class BreakHeldPastCommit : public ChangeProgress {
+ public:
+  explicit BreakHeldPastCommit(Console& console) : console_(console) {}
+  void PastCommit(const std::function<void()>& steps) override { console_.WithBreakHeld(steps); }
 
-// The count file's first number (not used, but a count file that is not
-// one stops the import here) and its next three lines, carried as text.
-std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
-  TextFileReader reader(door, kRoomCountFileName);
-  reader.ReadFileInteger();
-  reader.SkipLine();
-  std::array<std::string, 3> lines;
-  for (std::string& line : lines) line = reader.ReadFileLine();
-  return lines;
-}
+ private:
+  Console& console_;
+};
 
-// DOS would refuse to delete these, and the import would then fail half
-// way; it is refused before anything changes.
-void RefuseReadOnlyFiles(const DoorDir& door) {
-  if (door.IsReadOnly(kRoomCountFileName) || AnyFileReadOnly(door, "", kRoomFilePattern))
-    StopWithError(dos::kAccessDenied);
-}
-
-// Unpacks the pack into the staging folder and reads what the swap needs.
-// Nothing when PKUNZIP could not unpack it; the program stops (and the
-// staging goes) when the pack has no count or the count file is missing.
-std::optional<ImportJournal> StagePack(Session& session, const std::string& pack) {
-  const DoorDir& door = session.door;
-  TryRemoveFolderTree(door, kImportStagingFolder);
-  ImportJournal journal;
-  WriteImportJournal(door, journal);
-  try {
-    int started = RunCommand(session, "\\COMMAND.COM",
-                             " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder));
-    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
-      AbandonStagedImport(door);
-      return std::nullopt;
-    }
-    TextFileReader info(door, StagedPath(kPackInfoFileName));
-    journal.roomCount = FormatInteger(info.ReadFileInteger());
-    info.Close();
-    journal.countLines = ReadCountLines(door);
-    RefuseReadOnlyFiles(door);
-    SyncDoorFiles(door);
-    journal.phase = ImportPhase::kBackUp;
-    WriteImportJournal(door, journal);
-  } catch (...) {
-    AbandonStagedImport(door);
-    throw;
-  }
-  return journal;
+// The words of a step that could not be done, then the run-time error:
+// the journal stays, and the next start completes the import.
+[[noreturn]] void StopImport(Console& console, const std::string& lead,
+                             const ImportStepFailed& failure) {
+  if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
+  WriteOwnMessage(console, lead + failure.words() + ".");
+  console.WriteLineEnd();
+  throw RunTimeError(failure.code());
 }
 
 }  // namespace
@@ -122,31 +83,29 @@ AfterImport ImportRoomPack(Session& session) {
     return AfterImport::kPackMenu;
   }
   if (!ConfirmDespiteWritingNode(session)) return AfterImport::kPackMenu;
-  std::optional<ImportJournal> staged = StagePack(session, pack);
-  if (!staged) {
-    ShowArchiverFailure(console);
-    return AfterImport::kPackMenu;
+  BreakHeldPastCommit held(console);
+  try {
+    RoomPackImport imported = ImportRoomsChange(
+        session.door, name, true,
+        [&console](std::string_view text) { WriteOwnMessage(console, text); }, held);
+    if (imported.outcome.end == ChangeEnd::kRefused) {
+      ShowRefusal(console, " " + imported.outcome.reason + " ");
+    } else if (imported.outcome.end == ChangeEnd::kFailed) {
+      ShowArchiverFailure(console);
+    }
+  } catch (const ImportStepFailed& failure) {
+    StopImport(console, " The room pack import stopped: ", failure);
   }
-  // A Ctrl-Break from here on takes effect once the rooms are swapped.
-  console.WithBreakHeld([&] { CompleteImport(session.door, *staged); });
   return AfterImport::kPackMenu;
 }
 
 std::optional<std::string> RecoverInterruptedImport(Session& session) {
-  std::optional<std::string> line;
-  session.console.WithBreakHeld([&] { line = RecoverInterruptedImport(session.door); });
-  return line;
-}
-
-std::optional<std::string> RecoverInterruptedImport(const DoorDir& door) {
-  std::optional<ImportJournal> journal = ReadImportJournal(door);
-  if (!journal) return std::nullopt;
-  if (journal->phase == ImportPhase::kStage) {
-    AbandonStagedImport(door);
-    return " The interrupted room pack import was rolled back; no room was changed.";
+  BreakHeldPastCommit held(session.console);
+  try {
+    return RecoverImport(session.door, held);
+  } catch (const ImportStepFailed& failure) {
+    StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
   }
-  CompleteImport(door, *journal);
-  return " The interrupted room pack import was completed.";
 }
 
 }  // namespace vak

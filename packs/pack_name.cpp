@@ -1,6 +1,9 @@
 // Checking a typed pack name, and the two messages the pack screens share.
 #include "packs/pack_name.h"
 
+#include "packs/export_change.h"
+#include "platform/doorfs/dos_names.h"
+
 namespace vak {
 
 namespace {
@@ -17,6 +20,18 @@ bool IsValidPackName(std::string_view name) {
   for (char c : name)
     if (!IsPackNameCharacter(c)) return false;
   return true;
+}
+
+std::string PackNameRefusal(std::string_view name, std::string_view nothingDone) {
+  return "'" + std::string(name) + "' is no pack name (" + std::string(kPackNameRule) + "); " +
+         std::string(nothingDone);
+}
+
+size_t CountRoomFiles(const std::vector<std::string>& names) {
+  size_t rooms = 0;
+  for (const std::string& name : names)
+    if (!SameNameIgnoringCase(name, kPackInfoFileName)) ++rooms;
+  return rooms;
 }
 
 std::string PackPath(std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -17,6 +18,12 @@ inline constexpr size_t kMaxPackNameLength = 64;
 inline constexpr std::string_view kPackNameRule =
     "1 to 64 letters, digits, '_', '-' and '.', not starting with '.'";
 bool IsValidPackName(std::string_view name);
+
+// Why the name is refused, then what did not happen ("no pack was written.").
+std::string PackNameRefusal(std::string_view name, std::string_view nothingDone);
+
+// The room files among the names of a room set, its pack header not counted.
+size_t CountRoomFiles(const std::vector<std::string>& names);
 
 // "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives
 // PACK\SPRING.PAK.PAK.

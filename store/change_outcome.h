@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class ChangeProgress {
   virtual void Step(size_t /*done*/, size_t /*total*/) {}
   // A number without a room was passed over (compaction marks each).
   virtual void Gap() {}
+  // Runs the steps past a commit record, which must go on to their end
+  // once begun: the screens hold Ctrl-Break back for them.
+  virtual void PastCommit(const std::function<void()>& steps) { steps(); }
 };
 
 // A progress that shows nothing.

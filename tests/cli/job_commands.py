@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(here, "..", "reliability"))
 import door_fixture as fx  # noqa: E402
 from vakedit_e2e import CaseSkipped, check, run_cases  # noqa: E402
 
-JOB_COMMANDS = ["repair", "delete", "compact", "export"]
+JOB_COMMANDS = ["repair", "delete", "compact", "export", "import"]
 # Left by every copy of vakedit that took the program lock, and by one
 # that rewrote the node table: empty files of the program's own.
 LOCK_FILE = "VAKEDIT.LCK"
@@ -138,6 +138,8 @@ def case_jobs_leave_what_the_screens_leave(args):
          "compacted the rooms: 7 numbers to 5, 5 rooms renumbered"),
         (["compact"], "compact", "compacted the rooms: 7 numbers to 6, 2 rooms renumbered"),
         (["export", "AUTUMN"], "export", "exported 6 rooms to PACK/AUTUMN.PAK"),
+        (["import", "SPRING", "--yes"], "import",
+         "imported 3 rooms from PACK/SPRING.PAK; the room count is 3"),
     ]
     sessions = dict(fx.OPERATIONS)
     for command, session, line in table:
@@ -198,6 +200,11 @@ def case_refusals_change_nothing(args):
         (None, read_only, ["compact"], ["RM7.VAK is read-only", "nothing was changed"]),
         (None, (), ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
         (WRITING_NODE, (), ["repair"], ["node 1 writing a page", "--force"]),
+        (WRITING_NODE, (), ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
+        (None, (), ["import", "SPRING"], ["give --yes", "nothing was changed"]),
+        (None, (), ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
+        (None, (), ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
+        (None, read_only, ["import", "SPRING", "--yes"], ["RM7.VAK is read-only"]),
     ]
     for node_table, read_only_rooms, command, words in table:
         with Door(args, node_table) as door:
@@ -211,11 +218,18 @@ def case_refusals_change_nothing(args):
 
 def case_forced_renumbering_goes_on(args):
     """--force is the answer y to the screens' question about the node."""
-    with Door(args, WRITING_NODE) as door:
-        by_screens = tree(door.screens("E" + "C\ry" + "Q\rq"))
-        expect(door.run("compact", "--force"), 0, stdout_words=["compacted the rooms"])
-        check(door.tree() == by_screens,
-              f"these differ from the screens': {differences(door.tree(), by_screens)}")
+    # (command, the screens' keys with y for the question, first words)
+    table = [
+        (["compact", "--force"], "E" + "C\ry" + "Q\rq", "compacted the rooms"),
+        (["import", "SPRING", "--yes", "--force"], "IIySPRING\ry" + " qq", "imported 3 rooms"),
+    ]
+    for command, keys, words in table:
+        with Door(args, WRITING_NODE) as door:
+            by_screens = tree(door.screens(keys))
+            expect(door.run(*command), 0, stdout_words=[words])
+            check(door.tree() == by_screens,
+                  f"{command}: these differ from the screens': "
+                  f"{differences(door.tree(), by_screens)}")
 
 
 def case_another_copy_holds_the_lock(args):
@@ -228,6 +242,7 @@ def case_another_copy_holds_the_lock(args):
         # Backups run beside each other.
         (fcntl.LOCK_SH, ["export", "X"], 0),
         (fcntl.LOCK_SH, ["compact"], 1),
+        (fcntl.LOCK_SH, ["import", "SPRING", "--yes"], 1),
     ]
     for mode, command, status in table:
         with Door(args) as door:
@@ -388,7 +403,8 @@ def case_help_lists_the_job_commands(args):
     for command in JOB_COMMANDS:
         check(f"\n  {command} " in listed, f"--help should list {command}: {show(result)}")
     usages = {"delete": ["ROOM", "--compact", "--force"], "compact": ["--force"],
-              "export": ["NAME"], "repair": ["--dry-run", "--force"]}
+              "export": ["NAME"], "import": ["NAME", "--yes", "--force"],
+              "repair": ["--dry-run", "--force"]}
     for command, words in usages.items():
         result = subprocess.run([args.vakedit, "help", command], capture_output=True, text=True,
                                 stdin=subprocess.DEVNULL)

@@ -172,7 +172,7 @@ class Sweep:
         open(trace, "w").close()
         first = subprocess.Popen(
             strace_prefix(trace, syscall, f"signal=SIGSTOP:when={ordinal}")
-            + command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            + command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=fx.traced_env())
         pid = stopped_pid(trace, first)
         problem = None
         if pid is None:
