@@ -13,10 +13,12 @@ one line, and fail with status 3 and nothing lost.
 import fcntl
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -24,7 +26,8 @@ sys.path.insert(0, os.path.join(here, "..", "e2e"))
 sys.path.insert(0, os.path.join(here, "..", "reliability"))
 
 import door_fixture as fx  # noqa: E402
-from vakedit_e2e import CaseSkipped, check, run_cases  # noqa: E402
+from cli_commands import SLOW_OPEN, need_strace, slow_door  # noqa: E402
+from vakedit_e2e import CaseSkipped, Pane, check, run_cases  # noqa: E402
 
 JOB_COMMANDS = ["repair", "delete", "compact", "export", "import"]
 # Left by every copy of vakedit that took the program lock, and by one
@@ -411,6 +414,32 @@ def case_help_lists_the_job_commands(args):
         expect(result, 0, stdout_words=[f"Usage: vakedit {command}"] + words)
 
 
+def case_progress_on_terminal(args):
+    """On a terminal a job that runs for seconds shows its bar on standard
+    error (rooms done of all, the rate), gone before the job's line; with
+    --quiet none."""
+    need_strace()
+    # (options, command, the job's line, bar shown)
+    table = [
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True),
+        (("--quiet",), ["compact"], "compacted the rooms", False),
+    ]
+    for options, command, line, shown in table:
+        pane = Pane(shutil.which("strace"), args.door, "job-progress")
+        slow_door(pane.door)
+        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+                          *command)
+        with pane:
+            seen = False
+            while not os.path.exists(pane.path("status")):
+                seen = seen or re.search(r"\d+/3000 rooms +\d+/s", pane.text()) is not None
+                time.sleep(0.05)
+            check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
+            check(seen == shown, f"{command} {options}: bar seen {seen}:\n{pane.text()}")
+            check(line in pane.text(), f"{command}: {line!r} not shown:\n{pane.text()}")
+
+
 CASES = {
     "jobs_leave_what_the_screens_leave": case_jobs_leave_what_the_screens_leave,
     "a_room_del_cannot_delete": case_a_room_del_cannot_delete,
@@ -424,8 +453,11 @@ CASES = {
     "repair_dry_run_changes_no_byte": case_repair_dry_run_changes_no_byte,
     "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
     "help_lists_the_job_commands": case_help_lists_the_job_commands,
+    "progress_on_terminal": case_progress_on_terminal,
 }
+# Cases that need a terminal, given by tmux.
+NEEDS_TMUX = {"progress_on_terminal"}
 
 
 if __name__ == "__main__":
-    sys.exit(run_cases(CASES, __doc__, without_tmux=list(CASES)))
+    sys.exit(run_cases(CASES, __doc__, without_tmux=[c for c in CASES if c not in NEEDS_TMUX]))
