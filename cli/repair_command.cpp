@@ -66,6 +66,11 @@ Command AddRepairCommand(CLI::App& app) {
   auto options = std::make_shared<RepairOptions>();
   CLI::App* command =
       app.add_subcommand("repair", "Clear links to missing rooms and release stale claims");
+  command->footer(
+      "A link becomes 0 when it is written exactly as a number within the count and\n"
+      "that room has no file; the link of an option that a node table entry claims is\n"
+      "never touched. A claim is stale when its room is gone or its option no longer\n"
+      "leads nowhere. Nothing else of any room changes.");
   command->add_flag("--dry-run", options->dryRun, "Print what would change and change nothing");
   command->add_flag("--force", options->force, "Repair while a node is writing a page");
   auto run = [options](const CliContext& context) {
