@@ -4,6 +4,7 @@
 #include "maintenance/change_guard.h"
 #include "maintenance/relink.h"
 #include "maintenance/room_directory.h"
+#include "platform/doorfs/folder_ops.h"
 #include "store/change_set.h"
 #include "store/node_table.h"
 
@@ -29,11 +30,13 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   const std::string spelling = hasFile ? rooms.Spelling(room) : RoomFileName(room);
   if (hasFile) changes.Remove(spelling);
   if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
+  // The DEL of the screens is never examined; whether it deleted the room
+  // is seen only in the directory: the same file still there (a new page a
+  // node commits under the freed number is another file).
+  const std::optional<FileIdentity> file = IdentifyFile(door, spelling);
   AppliedChanges applied = changes.Commit(request.remove);
   result.count = applied.countRead ? applied.count : count;
-  // The DEL of the screens is never examined; whether it deleted the room
-  // is seen only in the directory.
-  if (hasFile && door.FileExists(RoomFileName(room)))
+  if (hasFile && file && IdentifyFile(door, spelling) == file)
     result.outcome = {ChangeEnd::kFailed,
                       spelling + " could not be deleted; every link to it was cleared.", false};
 }
