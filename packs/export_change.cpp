@@ -1,5 +1,7 @@
 #include "packs/export_change.h"
 
+#include <cerrno>
+
 #include "console/number_rule.h"
 #include "packs/pack_name.h"
 #include "platform/archive/entry_rules.h"
@@ -21,7 +23,7 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
   result.packPath = PackPath(name);
   const std::string& pack = result.packPath;
   // DOS refuses to remove a read-only file; the sysop made this pack so.
-  if (door.IsReadOnly(pack)) StopWithError(dos::kAccessDenied);
+  if (door.IsReadOnly(pack)) throw RunTimeError(dos::kAccessDenied, pack, "cannot replace", EACCES);
   // A pack the import would refuse is no backup: the sysop hears of it
   // now, not when the rooms are to be restored. (PKZIP checks once more,
   // with the pack header among the files.)

@@ -4,6 +4,7 @@
 #include "packs/export_room_pack.h"
 
 #include "console/own_message.h"
+#include "packs/pack_messages.h"
 #include "packs/pack_name.h"
 
 namespace vak {

@@ -6,6 +6,7 @@
 #include "console/own_message.h"
 #include "packs/import_change.h"
 #include "packs/import_steps.h"
+#include "packs/pack_messages.h"
 #include "packs/pack_name.h"
 #include "platform/doorfs/dos_error.h"
 #include "store/node_table.h"

@@ -1,4 +1,4 @@
-// Checking a typed pack name, and the two messages the pack screens share.
+// Checking a typed pack name.
 #include "packs/pack_name.h"
 
 #include "packs/export_change.h"
@@ -36,23 +36,6 @@ size_t CountRoomFiles(const std::vector<std::string>& names) {
 
 std::string PackPath(std::string_view name) {
   return "PACK\\" + std::string(name) + ".PAK";
-}
-
-void ShowInvalidPackName(Console& console) {
-  console.SetTextColour(4);
-  console.WriteLineEnd();
-  console.WriteText(" INVALID PACK NAME! ");
-  console.WriteLineEnd();
-  console.WriteLineEnd();
-  console.SetTextColour(9);
-  console.ReadKeyCode();
-}
-
-void ShowArchiverFailure(Console& console) {
-  console.SetTextColour(9);
-  console.WriteText(" FILE NOT FOUND OR DOS ERROR!! ");
-  console.WriteLineEnd();
-  console.ReadKeyCode();
 }
 
 }  // namespace vak

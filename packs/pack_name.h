@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-
 namespace vak {
 
 inline constexpr size_t kMaxPackNameLength = 64;
@@ -28,12 +26,5 @@ size_t CountRoomFiles(const std::vector<std::string>& names);
 // "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives
 // PACK\SPRING.PAK.PAK.
 std::string PackPath(std::string_view name);
-
-// The refusal of a name: in red, between empty lines, then a key.
-void ShowInvalidPackName(Console& console);
-
-// " FILE NOT FOUND OR DOS ERROR!! " in colour 9, then a key: the archiver
-// could not be started or could not do its work.
-void ShowArchiverFailure(Console& console);
 
 }  // namespace vak

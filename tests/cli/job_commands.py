@@ -281,6 +281,10 @@ def make_count_no_number(path):
     fx.write(path, "VAK.DAT", "seven\r\n1\r\n2\r\n3\r\n")
 
 
+def make_pack_read_only(path):
+    os.chmod(os.path.join(path, "pack", "SPRING.PAK"), 0o444)
+
+
 def case_failure_exits_3_and_loses_nothing(args):
     """A failure stops the job before any room changes: status 3 and one
     line saying what failed."""
@@ -289,6 +293,9 @@ def case_failure_exits_3_and_loses_nothing(args):
         (make_count_no_number, ["compact"], "vakedit: run-time error 106: "),
         (make_count_no_number, ["delete", "2"], "vakedit: run-time error 106: "),
         (make_pack_a_file, ["export", "X"], "vakedit: PACK: cannot create: file exists"),
+        # DOS refuses to remove a read-only file; the sysop made the pack so.
+        (make_pack_read_only, ["export", "SPRING"],
+         "vakedit: PACK\\SPRING.PAK: cannot replace: permission denied"),
     ]
     for breaking, command, line in table:
         with Door(args) as door:
