@@ -3,7 +3,9 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddCheckCommand(app), AddNodesCommand(app), AddMapCommand(app), AddPublishCommand(app),
+  return {AddCheckCommand(app),   AddNodesCommand(app),   AddMapCommand(app),
+          AddPublishCommand(app), AddRepairCommand(app),  AddDeleteCommand(app),
+          AddCompactCommand(app), AddExportCommand(app),  AddImportCommand(app),
           AddHelpCommand(app)};
 }
 

@@ -26,6 +26,11 @@ Command AddCheckCommand(CLI::App& app);
 Command AddNodesCommand(CLI::App& app);
 Command AddMapCommand(CLI::App& app);
 Command AddPublishCommand(CLI::App& app);
+Command AddRepairCommand(CLI::App& app);
+Command AddDeleteCommand(CLI::App& app);
+Command AddCompactCommand(CLI::App& app);
+Command AddExportCommand(CLI::App& app);
+Command AddImportCommand(CLI::App& app);
 Command AddHelpCommand(CLI::App& app);
 
 // Every command above, in the order of the help.

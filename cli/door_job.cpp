@@ -1,29 +1,124 @@
 #include "cli/door_job.h"
 
+#include <cctype>
+
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
+#include "maintenance/recover_changes.h"
+#include "packs/import_change.h"
+#include "packs/import_steps.h"
 #include "platform/doorfs/dos_error.h"
+#include "store/journal.h"
 #include "store/program_lock.h"
 
 namespace vak {
 
-int RunDoorJob(const CliContext& context, LockMode mode,
-               const std::function<int(const DoorDir& door)>& job) {
+namespace {
+
+int ReportHeldLock(const CliContext& context) {
+  context.err << DiagnosticLine(
+                     "another copy of vakedit is changing the rooms; nothing was changed")
+              << "\n";
+  return exit_status::kFound;
+}
+
+// A change that stopped past its commit is in its journal, whole: the
+// next start (or the next changing command) completes it.
+std::string StoppedLine(const JournalStopped& stopped) {
+  std::string after = stopped.damaged()
+                          ? " does not match the door; its journal was left in "
+                          : " stopped there; the next start of vakedit completes it from ";
+  return DiagnosticLine(std::string(stopped.what()) + "; the " + stopped.operation() + after +
+                        std::string(kJournalFolder));
+}
+
+// The job run with its failures turned into status 3 and one line.
+int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   try {
-    DoorDir door(context.doorPath);
-    FileLock lock(door, kProgramLockName, LockWait::kGiveUp, mode);
-    if (!lock.IsHeld()) {
-      context.err << DiagnosticLine(
-                         "another copy of vakedit is changing the rooms; nothing was changed")
-                  << "\n";
-      return exit_status::kFound;
-    }
-    return job(door);
+    return job();
+  } catch (const ImportStepFailed& failure) {
+    context.out.flush();
+    context.err << DiagnosticLine(failure.words()) << "\n";
   } catch (const RunTimeError& error) {
     context.out.flush();
-    context.err << RunTimeErrorLine(error) << "\n";
-    return exit_status::kFailed;
+    std::string line = DiagnosticLine(error);
+    context.err << (line.empty() ? RunTimeErrorLine(error) : line) << "\n";
+  } catch (const JournalStopped& stopped) {
+    context.out.flush();
+    context.err << StoppedLine(stopped) << "\n";
   }
+  return exit_status::kFailed;
+}
+
+std::optional<std::string> RecoverImportOrSayWhy(const DoorDir& door) {
+  try {
+    return RecoverImport(door);
+  } catch (const ImportStepFailed& failure) {
+    throw ImportStepFailed(
+        failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
+  }
+}
+
+void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door) {
+  for (const std::optional<std::string>& line :
+       {RecoverInterruptedChanges(door), RecoverImportOrSayWhy(door)})
+    if (line) context.err << ScreenTextLine(*line) << "\n";
+}
+
+}  // namespace
+
+std::string ScreenTextLine(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return DiagnosticLine("");
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (text.ends_with('.')) text.remove_suffix(1);
+  std::string line(text);
+  // "The interrupted ..." reads as one sentence after "vakedit: "; a line
+  // that starts with a file's name keeps it.
+  if (line.size() > 1 && std::islower(static_cast<unsigned char>(line[1])))
+    line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+  return DiagnosticLine(line);
+}
+
+int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
+  std::string line = ScreenTextLine(outcome.reason);
+  if (outcome.claimHeld) line += " (--force goes on)";
+  context.err << line << "\n";
+  return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;
+}
+
+int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
+  return GuardedJob(context, [&] {
+    DoorDir door(context.doorPath);
+    ProgramLock lock(door, mode);
+    if (lock.HeldByAnother()) return ReportHeldLock(context);
+    return job(door);
+  });
+}
+
+int RunChangingJob(const CliContext& context, const DoorJob& job) {
+  return GuardedJob(context, [&] {
+    DoorDir door(context.doorPath);
+    ProgramLock lock(door, LockMode::kExclusive);
+    if (lock.HeldByAnother()) return ReportHeldLock(context);
+    RecoverUnfinishedWork(context, door);
+    return job(door);
+  });
+}
+
+int RunReadingJob(const CliContext& context, const DoorJob& job) {
+  return GuardedJob(context, [&] {
+    DoorDir door(context.doorPath);
+    {
+      // A copy at work may be writing a journal this moment; it finishes
+      // that itself, and the shared lock below then waits for no one.
+      ProgramLock alone(door, LockMode::kExclusive);
+      if (!alone.HeldByAnother()) RecoverUnfinishedWork(context, door);
+    }
+    ProgramLock lock(door, LockMode::kShared);
+    if (lock.HeldByAnother()) return ReportHeldLock(context);
+    return job(door);
+  });
 }
 
 }  // namespace vak

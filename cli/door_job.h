@@ -4,17 +4,39 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_context.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/file_lock.h"
+#include "store/change_outcome.h"
 
 namespace vak {
+
+using DoorJob = std::function<int(const DoorDir& door)>;
 
 // Opens the door, takes VAKEDIT.LCK in the mode without waiting and runs
 // the job. When another copy holds the lock against it, the job does not
 // run: one line on err and status 1.
-int RunDoorJob(const CliContext& context, LockMode mode,
-               const std::function<int(const DoorDir& door)>& job);
+int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job);
+
+// For a job that changes the door: the lock taken exclusively, then a
+// change or an import that a crash cut short completed or rolled back, as
+// the interactive start does (saying so on err), then the job.
+int RunChangingJob(const CliContext& context, const DoorJob& job);
+
+// For a job that reads the rooms whole (export): the rooms first made
+// whole as for a change when no other copy is at work, then the job under
+// the lock taken shared.
+int RunReadingJob(const CliContext& context, const DoorJob& job);
+
+// A line of the screens (" The interrupted ... was completed. ") as a
+// diagnostic line: "vakedit: the interrupted ... was completed".
+std::string ScreenTextLine(std::string_view text);
+
+// The outcome of a change that did not finish, on err: a refusal gives 1
+// (with the option that overrides a node's claim named), a failure 3.
+int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome);
 
 }  // namespace vak

@@ -1,7 +1,5 @@
 #include "maintenance/change_guard.h"
 
-#include "console/own_message.h"
-#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/change_set.h"
 #include "store/room_count.h"
@@ -29,25 +27,6 @@ void CheckCountFile(const DoorDir& door) {
   std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
   if (!mode) throw ChangeRefused(spelling + " is not a plain file");
   if ((*mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
-}
-
-bool RunRoomChange(Console& console, const std::function<void()>& change) {
-  try {
-    console.WithBreakHeld(change);
-    return true;
-  } catch (const ChangeRefused& refusal) {
-    ShowRefusal(console, refusal.what());
-    return false;
-  } catch (const JournalStopped& stopped) {
-    if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
-    std::string after = stopped.damaged()
-                            ? " does not match the door; its journal was left in "
-                            : " stopped there; the next start of vakedit completes it from ";
-    WriteOwnMessage(console, " " + std::string(stopped.what()) + ". The " + stopped.operation() +
-                                 after + std::string(kJournalFolder) + ".");
-    console.WriteLineEnd();
-    throw RunTimeError(stopped.code());
-  }
 }
 
 }  // namespace vak

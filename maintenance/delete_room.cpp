@@ -1,19 +1,15 @@
-// Delete: after a yes, every link to the room is cleared in every room of
-// the count, its file goes through DEL, and the count drops when it was
-// the last room. All of it is one journalled change, with Ctrl-Break held
-// back until it has finished.
+// The delete screen: after a yes, the deletion (DeleteRoomChange) with its
+// file removed through DEL and Ctrl-Break held back until it has finished,
+// then the offer to compact.
 #include "maintenance/delete_room.h"
 
 #include <algorithm>
 
-#include "console/number_rule.h"
-#include "console/run_command.h"
-#include "maintenance/change_guard.h"
+#include "console/own_message.h"
 #include "maintenance/compact_rooms.h"
-#include "maintenance/relink.h"
+#include "maintenance/delete_change.h"
 #include "maintenance/renumber_question.h"
-#include "maintenance/room_directory.h"
-#include "store/change_set.h"
+#include "maintenance/room_change_screen.h"
 
 namespace vak {
 
@@ -26,26 +22,20 @@ bool AskYes(Console& console, std::string_view question) {
   return answer == 'y' || answer == 'Y';
 }
 
-// The count is read afresh, since the door's nodes may have added rooms
-// since the browser opened: the links in those rooms are cleared too, and
-// the count drops only while the deleted room is still the last one.
-void DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
-  const DoorDir& door = session.door;
-  RoomCountFile count = ReadRoomCount(door);
-  RoomDirectory rooms(door);
-  for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
-  if (room > count.roomCount) CheckRoom(door, rooms, room, false);
-  const bool lowersCount = count.roomCount == room;
-  if (lowersCount) CheckCountFile(door);
-  ChangeSet changes(door, "deletion of room " + FormatInteger(room));
-  RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes);
-  if (rooms.Exists(room)) changes.Remove(rooms.Spelling(room));
-  if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
-  AppliedChanges applied =
-      changes.Commit([&](const std::string&) { DeleteByCommand(session, RoomFileName(room)); });
-  if (applied.countRead) count = applied.count;
-  state.roomCount = count.roomCount;
-  state.carried = count.carried;
+// The screen's view follows the count as the deletion left it.
+bool DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
+  DeleteRequest request{.room = room, .remove = [&](const std::string&) {
+                          DeleteByCommand(session, RoomFileName(room));
+                        }};
+  RoomDeletion deletion;
+  if (!RunRoomChange(session.console, [&] {
+        deletion = DeleteRoomChange(session.door, request);
+        return deletion.outcome;
+      }))
+    return false;
+  state.roomCount = deletion.count.roomCount;
+  state.carried = deletion.count.carried;
+  return true;
 }
 
 // B must never lead to the deleted number, nor to whatever room takes it.
@@ -58,7 +48,9 @@ void ForgetRoom(RoomHistory& history, RoomNumber room) {
 }  // namespace
 
 void DeleteByCommand(Session& session, std::string_view fileName) {
-  RunCommand(session, "/COMMAND.COM ", "/C DEL " + std::string(fileName));
+  Console& console = session.console;
+  DeleteWithDel(session.door, fileName,
+                [&console](std::string_view text) { WriteOwnMessage(console, text); });
 }
 
 void DeleteRoom(Session& session, BrowserState& state) {
@@ -67,7 +59,7 @@ void DeleteRoom(Session& session, BrowserState& state) {
   if (!AskYes(console, " Are you sure you want to DELETE this room? [Y/N] : ")) return;
   if (!MayRenumberRooms(session, LineStart::kAtLineStart)) return;
   RoomNumber room = state.currentRoom;
-  if (!RunRoomChange(console, [&] { DeleteAndRelink(session, state, room); })) return;
+  if (!DeleteAndRelink(session, state, room)) return;
   ForgetRoom(state.history, room);
   state.currentRoom = 1;
   if (AskYes(console, " Would you like the rooms to be compacted to remove blank rooms? [Y/N] : "))

@@ -5,7 +5,11 @@
 namespace vak {
 
 std::optional<std::string> RecoverInterruptedChanges(Session& session) {
-  Recovery recovery = RecoverJournal(session.door);
+  return RecoverInterruptedChanges(session.door);
+}
+
+std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door) {
+  Recovery recovery = RecoverJournal(door);
   const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "console/session.h"
+#include "platform/doorfs/door_dir.h"
 
 namespace vak {
 
 // Completes or rolls back an interrupted change and gives the one line
 // that tells the sysop which, or nothing when there was none.
+std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door);
 std::optional<std::string> RecoverInterruptedChanges(Session& session);
 
 }  // namespace vak

@@ -62,8 +62,9 @@ bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewr
   return true;
 }
 
-void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from, RoomNumber to,
-                    int16_t count, ChangeSet& changes) {
+size_t RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from,
+                      RoomNumber to, int16_t count, ChangeSet& changes,
+                      ChangeProgress& progress) {
   const std::string fromText = FormatInteger(from);
   const std::string toText = FormatInteger(to);
   LinkRewrite rewrite = [&](std::string_view link) -> std::optional<std::string> {
@@ -71,9 +72,16 @@ void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber 
     return std::nullopt;
   };
   // The room from itself is deleted, not rewritten.
-  for (long room = 1; room <= count; ++room)
-    if (room != from && rooms.Exists(room))
-      RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText);
+  size_t staged = 0;
+  const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
+  for (long room = 1; room <= count; ++room) {
+    progress.Step(static_cast<size_t>(room - 1), total);
+    if (room != from && rooms.Exists(room) &&
+        RelinkRoom(door, rooms.Spelling(room), rewrite, changes, fromText))
+      ++staged;
+  }
+  progress.Step(total, total);
+  return staged;
 }
 
 }  // namespace vak

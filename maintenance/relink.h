@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "maintenance/room_directory.h"
+#include "store/change_outcome.h"
 #include "store/change_set.h"
 #include "store/room_file.h"
 
@@ -37,7 +38,9 @@ bool RelinkRoom(const DoorDir& door, const std::string& spelling, const LinkRewr
 
 // Every existing room 1 to count but from itself (the room deleted), in
 // ascending order: each link line that reads exactly from becomes to.
-void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from, RoomNumber to,
-                    int16_t count, ChangeSet& changes);
+// Returns how many rooms were staged; progress hears of every room number.
+size_t RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber from,
+                      RoomNumber to, int16_t count, ChangeSet& changes,
+                      ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

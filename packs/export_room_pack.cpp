@@ -1,18 +1,11 @@
-// The export screen: the name, the refusal of rooms no pack could bring
-// back, the pack header, PKZIP through the command interpreter, and the
-// message when no new pack came of it.
+// The export screen: the name, then ExportRoomsChange with the archiver's
+// lines on the screen, its refusal of rooms no pack could bring back, and
+// the message when no new pack came of it.
 #include "packs/export_room_pack.h"
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
-#include "console/run_command.h"
+#include "packs/pack_messages.h"
 #include "packs/pack_name.h"
-#include "platform/archive/entry_rules.h"
-#include "platform/archive/pack_files.h"
-#include "platform/doorfs/dos_error.h"
-#include "platform/doorfs/files.h"
-#include "platform/doorfs/folder_ops.h"
-#include "store/room_count.h"
 
 namespace vak {
 
@@ -28,26 +21,13 @@ void ExportRoomPack(Session& session) {
     ShowInvalidPackName(console);
     return;
   }
-  std::string pack = PackPath(name);
-  // DOS refuses to remove a read-only file; the sysop made this pack so.
-  if (door.IsReadOnly(pack)) StopWithError(dos::kAccessDenied);
-  // A pack the import would refuse is no backup: the sysop hears of it
-  // now, not when the rooms are to be restored. (PKZIP checks once more,
-  // with the pack header among the files.)
-  if (std::optional<std::string> refusal =
-          PackRefusal(door, door.ListMatching("", kRoomFilePattern))) {
-    ShowRefusal(console, " Cannot export: " + *refusal + "; no pack was written. ");
-    return;
+  RoomPackExport exported = ExportRoomsChange(
+      door, name, [&console](std::string_view text) { WriteOwnMessage(console, text); });
+  switch (exported.outcome.end) {
+    case ChangeEnd::kDone: break;
+    case ChangeEnd::kRefused: ShowRefusal(console, " " + exported.outcome.reason + " "); break;
+    case ChangeEnd::kFailed: ShowArchiverFailure(console); break;
   }
-  int16_t roomCount = ReadRoomCountLine(door);
-  WriteWholeFile(door, kPackInfoFileName, FormatInteger(roomCount) + "\r\n", Durability::kBulk);
-  // PKZIP puts a new pack in place by renaming it over the old one, so a
-  // pack that is still the same file afterwards was not written.
-  std::optional<FileIdentity> before = IdentifyFile(door, pack);
-  int started = RunCommand(session, "\\COMMAND.COM",
-                           "/C PKZIP " + pack + " " + std::string(kRoomFilePattern));
-  std::optional<FileIdentity> after = IdentifyFile(door, pack);
-  if (started != 0 || !after || after == before) ShowArchiverFailure(console);
 }
 
 }  // namespace vak

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "console/session.h"
+#include "packs/export_change.h"
 
 namespace vak {
-
-inline constexpr std::string_view kPackInfoFileName = "RMINFO.VAK";
 
 // Asks for the pack's name and packs the rooms; returns to the pack menu.
 // An older pack of that name is replaced only by a complete new one.

@@ -1,22 +1,15 @@
-// The import screen and the order of its effects: confirm, name, find the
-// pack, ask when another node is writing a page, unpack into the staging
-// folder, read the pack's count and the count file's lines, check the
-// door, write the commit record, and only then move the pack's rooms in.
+// The import screen: confirm, name, find the pack, ask when another node
+// is writing a page, then ImportRoomsChange with PKUNZIP's lines on the
+// screen and Ctrl-Break held back past the commit record.
 #include "packs/import_room_pack.h"
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
-#include "console/run_command.h"
-#include "console/text_file.h"
-#include "packs/export_room_pack.h"
-#include "packs/import_journal.h"
-#include "packs/import_plan.h"
+#include "packs/import_change.h"
 #include "packs/import_steps.h"
+#include "packs/pack_messages.h"
 #include "packs/pack_name.h"
 #include "platform/doorfs/dos_error.h"
-#include "platform/doorfs/folder_ops.h"
 #include "store/node_table.h"
-#include "store/room_count.h"
 
 namespace vak {
 
@@ -48,71 +41,16 @@ bool ConfirmDespiteWritingNode(Session& session) {
   return IsYes(answer);
 }
 
-std::string StagedPath(std::string_view name) {
-  return std::string(kImportStagingFolder) + "\\" + std::string(name);
-}
+// The steps past the commit record run with Ctrl-Break held back: one
+// typed from here on takes effect once the rooms are in.
+class BreakHeldPastCommit : public ChangeProgress {
+ public:
+  explicit BreakHeldPastCommit(Console& console) : console_(console) {}
+  void PastCommit(const std::function<void()>& steps) override { console_.WithBreakHeld(steps); }
 
-// The count file's first number (not used, but a count file that is not
-// one stops the import here) and its next three lines, carried as text.
-std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
-  TextFileReader reader(door, kRoomCountFileName);
-  reader.ReadFileInteger();
-  reader.SkipLine();
-  std::array<std::string, 3> lines;
-  for (std::string& line : lines) line = reader.ReadFileLine();
-  return lines;
-}
-
-// How far the import got before anything of the door changed.
-struct Staged {
-  std::optional<ImportJournal> journal;  // committed; nothing when it stopped
-  std::string refusal;                   // why it stopped, when the door stops it
+ private:
+  Console& console_;
 };
-
-// Unpacks the pack into the staging folder, reads what the import needs,
-// checks the door and writes the commit record. No journal when PKUNZIP
-// could not unpack the pack or the door refuses the import; the program
-// stops (and the staging goes) when the pack has no count or the count
-// file is missing.
-Staged StagePack(Session& session, const std::string& pack) {
-  const DoorDir& door = session.door;
-  TryRemoveFolderTree(door, kImportStagingFolder);
-  ImportJournal journal;
-  WriteImportJournal(door, journal);
-  try {
-    int started = RunCommand(session, "\\COMMAND.COM",
-                             " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder));
-    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
-      AbandonStagedImport(door);
-      return {};
-    }
-    TextFileReader info(door, StagedPath(kPackInfoFileName));
-    journal.roomCount = FormatInteger(info.ReadFileInteger());
-    info.Close();
-    journal.countLines = ReadCountLines(door);
-    ImportPlan plan = PlanImport(door);
-    if (!plan.refusal.empty()) {
-      AbandonStagedImport(door);
-      return {std::nullopt, plan.refusal};
-    }
-    journal.rooms = std::move(plan.rooms);
-    SyncDoorFiles(door);
-    journal.phase = ImportPhase::kCommit;
-    WriteImportJournal(door, journal);
-  } catch (...) {
-    AbandonStagedImport(door);
-    throw;
-  }
-  return {journal, ""};
-}
-
-// An import another copy of vakedit committed and left unfinished is
-// completed before a new one may take its staging folder and journal.
-void CompletePendingImport(const DoorDir& door) {
-  std::optional<ImportJournal> pending = ReadImportJournal(door);
-  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged)
-    CompleteImport(door, *pending);
-}
 
 // The words of a step that could not be done, then the run-time error:
 // the journal stays, and the next start completes the import.
@@ -146,16 +84,15 @@ AfterImport ImportRoomPack(Session& session) {
     return AfterImport::kPackMenu;
   }
   if (!ConfirmDespiteWritingNode(session)) return AfterImport::kPackMenu;
+  BreakHeldPastCommit held(console);
   try {
-    CompletePendingImport(session.door);
-    Staged staged = StagePack(session, pack);
-    if (!staged.refusal.empty()) {
-      ShowRefusal(console, staged.refusal);
-    } else if (!staged.journal) {
+    RoomPackImport imported = ImportRoomsChange(
+        session.door, name, true,
+        [&console](std::string_view text) { WriteOwnMessage(console, text); }, held);
+    if (imported.outcome.end == ChangeEnd::kRefused) {
+      ShowRefusal(console, " " + imported.outcome.reason + " ");
+    } else if (imported.outcome.end == ChangeEnd::kFailed) {
       ShowArchiverFailure(console);
-    } else {
-      // A Ctrl-Break from here on takes effect once the rooms are in.
-      console.WithBreakHeld([&] { CompleteImport(session.door, *staged.journal); });
     }
   } catch (const ImportStepFailed& failure) {
     StopImport(console, " The room pack import stopped: ", failure);
@@ -164,26 +101,12 @@ AfterImport ImportRoomPack(Session& session) {
 }
 
 std::optional<std::string> RecoverInterruptedImport(Session& session) {
-  const DoorDir& door = session.door;
-  std::optional<ImportJournal> journal = ReadImportJournal(door);
-  if (!journal) return std::nullopt;
-  switch (journal->phase) {
-    case ImportPhase::kStage:
-      AbandonStagedImport(door);
-      return " The interrupted room pack import was rolled back; no room was changed.";
-    case ImportPhase::kDamaged:
-      StopImport(
-          session.console, " The interrupted room pack import cannot be completed: ",
-          ImportStepFailed(dos::kGeneralFailure, std::string(kImportJournalName) + " is damaged"));
-    default:
-      break;
-  }
+  BreakHeldPastCommit held(session.console);
   try {
-    session.console.WithBreakHeld([&] { CompleteImport(door, *journal); });
+    return RecoverImport(session.door, held);
   } catch (const ImportStepFailed& failure) {
     StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
   }
-  return " The interrupted room pack import was completed.";
 }
 
 }  // namespace vak

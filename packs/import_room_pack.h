@@ -21,6 +21,8 @@ AfterImport ImportRoomPack(Session& session);
 // Finishes or undoes an import that was cut short (the journal says how
 // far it got) and returns one line saying which; nothing when there was
 // none. Runs at start-up, before the main menu is first drawn.
+// Ctrl-Break is held back meanwhile; a journal that cannot be completed
+// ends the program with its words and the run-time error report.
 std::optional<std::string> RecoverInterruptedImport(Session& session);
 
 }  // namespace vak

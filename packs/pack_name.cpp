@@ -1,5 +1,8 @@
-// Checking a typed pack name, and the two messages the pack screens share.
+// Checking a typed pack name.
 #include "packs/pack_name.h"
+
+#include "packs/export_change.h"
+#include "platform/doorfs/dos_names.h"
 
 namespace vak {
 
@@ -19,25 +22,20 @@ bool IsValidPackName(std::string_view name) {
   return true;
 }
 
+std::string PackNameRefusal(std::string_view name, std::string_view nothingDone) {
+  return "'" + std::string(name) + "' is no pack name (" + std::string(kPackNameRule) + "); " +
+         std::string(nothingDone);
+}
+
+size_t CountRoomFiles(const std::vector<std::string>& names) {
+  size_t rooms = 0;
+  for (const std::string& name : names)
+    if (!SameNameIgnoringCase(name, kPackInfoFileName)) ++rooms;
+  return rooms;
+}
+
 std::string PackPath(std::string_view name) {
   return "PACK\\" + std::string(name) + ".PAK";
-}
-
-void ShowInvalidPackName(Console& console) {
-  console.SetTextColour(4);
-  console.WriteLineEnd();
-  console.WriteText(" INVALID PACK NAME! ");
-  console.WriteLineEnd();
-  console.WriteLineEnd();
-  console.SetTextColour(9);
-  console.ReadKeyCode();
-}
-
-void ShowArchiverFailure(Console& console) {
-  console.SetTextColour(9);
-  console.WriteText(" FILE NOT FOUND OR DOS ERROR!! ");
-  console.WriteLineEnd();
-  console.ReadKeyCode();
 }
 
 }  // namespace vak

@@ -6,25 +6,25 @@
 
 #include <string>
 #include <string_view>
-
-#include "console/console.h"
+#include <vector>
 
 namespace vak {
 
 inline constexpr size_t kMaxPackNameLength = 64;
 
 // 1 to 64 ASCII letters, digits, "_", "-" and ".", not starting with ".".
+inline constexpr std::string_view kPackNameRule =
+    "1 to 64 letters, digits, '_', '-' and '.', not starting with '.'";
 bool IsValidPackName(std::string_view name);
+
+// Why the name is refused, then what did not happen ("no pack was written.").
+std::string PackNameRefusal(std::string_view name, std::string_view nothingDone);
+
+// The room files among the names of a room set, its pack header not counted.
+size_t CountRoomFiles(const std::vector<std::string>& names);
 
 // "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives
 // PACK\SPRING.PAK.PAK.
 std::string PackPath(std::string_view name);
-
-// The refusal of a name: in red, between empty lines, then a key.
-void ShowInvalidPackName(Console& console);
-
-// " FILE NOT FOUND OR DOS ERROR!! " in colour 9, then a key: the archiver
-// could not be started or could not do its work.
-void ShowArchiverFailure(Console& console);
 
 }  // namespace vak

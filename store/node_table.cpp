@@ -117,6 +117,16 @@ void ReleaseNodeEntry(const DoorDir& door, int16_t node) {
   ReplaceEntry(door, table, node, FreeNodeEntry());
 }
 
+bool ReleaseNodeEntryHolding(const DoorDir& door, int16_t node, const NodeEntry& held) {
+  FileLock lock(door, kNodeLockFileName);
+  NodeTable table = ReadNodeTable(door);
+  if (node < 0 || static_cast<size_t>(node) >= table.entries.size()) return false;
+  const NodeEntry& now = table.entries[node];
+  if (now.roomLine != held.roomLine || now.optionLine != held.optionLine) return false;
+  ReplaceEntry(door, table, node, FreeNodeEntry());
+  return true;
+}
+
 void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {
   // Written as it goes: a board may ask for thousands of nodes.
   FileLock lock(door, kNodeLockFileName);

@@ -71,6 +71,10 @@ NodeClaim ClaimNodeEntry(const DoorDir& door, int16_t node, RoomNumber room, int
 // Frees the node's entry; every other line stays as it was. A table where
 // that changes nothing is not written.
 void ReleaseNodeEntry(const DoorDir& door, int16_t node);
+// Frees the node's entry only while it still holds exactly the lines
+// given: a node that has claimed another page since keeps that claim.
+// True when the entry was freed.
+bool ReleaseNodeEntryHolding(const DoorDir& door, int16_t node, const NodeEntry& held);
 
 // Writes the table anew with the given number of free entries (none when
 // the count is below 1), clearing every claim.

@@ -82,17 +82,42 @@ OPERATIONS = [
     ("import", "IIySPRING\r" + " qq"),
 ]
 
+# The same jobs as commands of the command line, and the repair no screen
+# offers: (name, arguments after -C DOOR).
+COMMAND_OPERATIONS = [
+    ("cmd-delete", ["delete", "1"]),
+    ("cmd-compact", ["compact"]),
+    ("cmd-delete-compact", ["delete", "1", "--compact"]),
+    ("cmd-export", ["export", "AUTUMN"]),
+    ("cmd-import", ["import", "SPRING", "--yes"]),
+    ("cmd-repair", ["repair"]),
+]
+ALL_OPERATIONS = OPERATIONS + COMMAND_OPERATIONS
+
+
+def break_links_and_claims(path):
+    """Two links to the missing room 5 and a claim left behind by a node
+    whose page was committed (option 1 of room 2 leads to room 1 now), for
+    repair to mend."""
+    write(path, "RM2.VAK", room("Library", ["Books."], [("Back", 1), ("Stairs", 4), ("Gap", 5)]))
+    write(path, "RM6.VAK", room("Cellar", ["Dark."], [("Up", 3), ("Hole", 5), ("Tunnel", 7)]))
+    write(path, "NODES.VAK", "0\r\n0\r\n2\r\n1\r\nEND\r\n")
+
+
+# Operations that start from a door made to hold what they mend.
+PREPARED = {"cmd-repair": break_links_and_claims}
+
 # Sessions that make two changes one after the other, by the session whose
 # end state lies between them: a fault or kill in the second change may
 # leave the adventure as the first left it (the deletion done, the rooms
 # not yet compacted).
-STAGES = {"delete-compact": "delete"}
+STAGES = {"delete-compact": "delete", "cmd-delete-compact": "cmd-delete"}
 
 # Sessions that delete a room through the interpreter's DEL, whose result
 # is never examined: a room DEL could not list or remove stays, with every
 # link to it already cleared, and the session goes on. A fault such a
 # session goes on past is judged by what the links mean, not file by file.
-DELETES_BY_DEL = {"delete", "delete-compact"}
+DELETES_BY_DEL = {"delete", "delete-compact", "cmd-delete", "cmd-delete-compact"}
 
 # A later start: any key for a recovery message, then Q at the main menu.
 RESTART_KEYS = " q"
@@ -158,6 +183,15 @@ def run_session(tool, door, keys, prefix=(), timeout=60):
     done = subprocess.run(list(prefix) + [tool, door, keyfile], capture_output=True,
                           timeout=timeout, env=env)
     return done.returncode, done.stdout.decode("latin-1")
+
+
+def run_command(vakedit, door, arguments, prefix=(), timeout=60):
+    """Runs one command of the command line as cron runs it; gives
+    (status, standard output and error)."""
+    env = traced_env() if prefix else dict(os.environ)
+    done = subprocess.run(list(prefix) + [vakedit, "-C", door, *arguments],
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout, env=env)
+    return done.returncode, (done.stdout + done.stderr).decode("latin-1")
 
 
 def fresh_copy(source, target):

@@ -81,29 +81,45 @@ def strace_prefix(trace, syscall, action):
 
 
 class Sweep:
-    def __init__(self, tool, work, mode, full):
-        self.tool, self.work, self.mode, self.full = tool, work, mode, full
-        self.template = os.path.join(work, "template")
-        fx.make_door(self.template)
-        self.before = fx.snapshot(self.template)
+    def __init__(self, tool, vakedit, work, mode, full):
+        self.tool, self.vakedit, self.work, self.mode, self.full = tool, vakedit, work, mode, full
+        self.base = os.path.join(work, "template")
+        fx.make_door(self.base)
         self.figures = {}
         self.failures = []
 
+    def template(self, operation):
+        """The door the operation starts from: the small door, or a copy of
+        it made to hold what the operation mends."""
+        if operation not in fx.PREPARED:
+            return self.base
+        path = os.path.join(self.work, f"template-{operation}")
+        if not os.path.isdir(path):
+            fx.fresh_copy(self.base, path)
+            fx.PREPARED[operation](path)
+        return path
+
+    def session(self, door, keys, prefix=()):
+        """Runs a screens session (keys) or a command (its arguments)."""
+        if isinstance(keys, str):
+            return fx.run_session(self.tool, door, keys, prefix)
+        return fx.run_command(self.vakedit, door, keys, prefix)
+
     def dry_run(self, operation, keys):
         door = os.path.join(self.work, f"{operation}-dry")
-        fx.fresh_copy(self.template, door)
+        fx.fresh_copy(self.template(operation), door)
         trace = door + ".trace"
-        status, screen = fx.run_session(
-            self.tool, door, keys,
+        status, screen = self.session(
+            door, keys,
             ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + ",".join(SYSCALLS)])
         return status, screen, fx.snapshot(door), door_calls(trace, door)
 
     def stages(self, operation, after):
         """The states a session passes through: before, after each change."""
-        states = [self.before]
+        states = [fx.snapshot(self.template(operation))]
         if operation in fx.STAGES:
             first = fx.STAGES[operation]
-            states.append(self.dry_run(first, dict(fx.OPERATIONS)[first])[2])
+            states.append(self.dry_run(first, dict(fx.ALL_OPERATIONS)[first])[2])
         return states + [after]
 
     def judge(self, door, states, by_meaning=False):
@@ -144,16 +160,19 @@ class Sweep:
         quits; what went wrong, or None."""
         tag = f"{operation}-{syscall}-{ordinal}-STOP"
         door = os.path.join(self.work, tag)
-        fx.fresh_copy(self.template, door)
+        fx.fresh_copy(self.template(operation), door)
         trace = door + ".trace"
-        keyfile = door + ".first.keys"
-        with open(keyfile, "wb") as f:
-            f.write(keys.encode("latin-1"))
+        if isinstance(keys, str):
+            keyfile = door + ".first.keys"
+            with open(keyfile, "wb") as f:
+                f.write(keys.encode("latin-1"))
+            command = [self.tool, door, keyfile]
+        else:
+            command = [self.vakedit, "-C", door, *keys]
         open(trace, "w").close()
         first = subprocess.Popen(
             strace_prefix(trace, syscall, f"signal=SIGSTOP:when={ordinal}")
-            + [self.tool, door, keyfile], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            env=fx.traced_env())
+            + command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=fx.traced_env())
         pid = stopped_pid(trace, first)
         problem = None
         if pid is None:
@@ -181,11 +200,10 @@ class Sweep:
     def one_case(self, operation, keys, syscall, ordinal, error, expected_status, states):
         tag = f"{operation}-{syscall}-{ordinal}-{error or 'KILL'}"
         door = os.path.join(self.work, tag)
-        fx.fresh_copy(self.template, door)
+        fx.fresh_copy(self.template(operation), door)
         trace = door + ".trace"
         action = f"error={error}:when={ordinal}" if error else f"signal=SIGKILL:when={ordinal}"
-        status, screen = fx.run_session(self.tool, door, keys,
-                                        strace_prefix(trace, syscall, action))
+        status, screen = self.session(door, keys, strace_prefix(trace, syscall, action))
         with open(trace, encoding="latin-1") as f:
             # A failed call is marked; a killed one never returns ("= ?").
             hits = [line.strip() for line in f
@@ -197,11 +215,16 @@ class Sweep:
         # A change cut short leaves its journal for the next start.
         journal = bool(fx.journals(door))
         reported = False
-        if error:
+        if error and isinstance(keys, str):
             reported = status in ERRORS[error] and f"Runtime error {status:03d}" in screen
+        elif error:
+            # A command says what failed in one line and ends with 3.
+            reported = status == 3 and "vakedit: " in screen
+        if error:
             # An open for reading is also the existence test: a refused one
-            # means "no such room", and the session goes on another way.
-            tested = syscall == "openat" and "O_RDONLY" in hit and status in (0, 255)
+            # means "no such room", and the session goes on another way (a
+            # command refuses then, with 1).
+            tested = syscall == "openat" and "O_RDONLY" in hit and status in (0, 1, 255)
             went_on = status == expected_status or tested
             if not (reported or went_on):
                 last = screen.rstrip().splitlines()[-1:] or [""]
@@ -249,13 +272,15 @@ class Sweep:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scenario", required=True)
+    parser.add_argument("--vakedit", help="the program, for the command sessions")
     parser.add_argument("--mode", choices=["faults", "kills", "stops"], default="faults")
     parser.add_argument("--only", help="one operation by name")
     args = parser.parse_args()
     full = os.environ.get("VAK_SWEEP") == "full"
     with tempfile.TemporaryDirectory(prefix="vaksweep.") as work:
-        sweep = Sweep(os.path.abspath(args.scenario), work, args.mode, full)
-        for operation, keys in fx.OPERATIONS:
+        vakedit = args.vakedit and os.path.abspath(args.vakedit)
+        sweep = Sweep(os.path.abspath(args.scenario), vakedit, work, args.mode, full)
+        for operation, keys in fx.OPERATIONS + (fx.COMMAND_OPERATIONS if vakedit else []):
             if args.only in (None, operation):
                 sweep.sweep(operation, keys)
         ok = sweep.report()

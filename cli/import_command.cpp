@@ -1,0 +1,69 @@
+// `vakedit import NAME --yes [--force]`: the current rooms replaced by the
+// pack PACK/NAME.PAK as the pack menu's I replaces them. Without --yes
+// nothing happens: every current room is erased.
+#include "cli/change_report.h"
+#include "cli/command.h"
+#include "cli/diagnostic.h"
+#include "cli/door_job.h"
+#include "cli/exit_status.h"
+#include "cli/job_progress.h"
+#include "packs/import_change.h"
+#include "packs/import_steps.h"
+
+namespace vak {
+
+namespace {
+
+struct ImportOptions {
+  std::string name;
+  bool yes = false;
+  bool force = false;
+};
+
+int ImportJob(const CliContext& context, const DoorDir& door, const ImportOptions& options) {
+  std::string said;
+  RoomPackImport imported;
+  try {
+    imported = WithJobProgress(context, [&](ChangeProgress& progress) {
+      return ImportRoomsChange(
+          door, options.name, options.force, [&](std::string_view text) { said += text; },
+          progress);
+    });
+  } catch (const ImportStepFailed& failure) {
+    throw ImportStepFailed(failure.code(), "the room pack import stopped: " + failure.words() +
+                                               "; the next start of vakedit completes it");
+  }
+  if (imported.outcome.end == ChangeEnd::kFailed) ReportToolLines(context, said);
+  if (!imported.outcome.done()) return ReportUnfinished(context, imported.outcome);
+  context.out << "imported " << RoomCountWords(imported.roomFiles) << " from "
+              << ShownPath(imported.packPath) << "; the room count is " << imported.roomCount
+              << "\n";
+  return exit_status::kSuccess;
+}
+
+}  // namespace
+
+Command AddImportCommand(CLI::App& app) {
+  auto options = std::make_shared<ImportOptions>();
+  CLI::App* command =
+      app.add_subcommand("import", "Replace every room by those of the pack PACK/NAME.PAK");
+  command->add_option("NAME", options->name, "The pack's name, without the .PAK extension")
+      ->required();
+  command->add_flag("--yes", options->yes, "Yes, erase the current rooms (required)");
+  command->add_flag("--force", options->force,
+                    "Go on while a node is writing a page (renumbering may misdirect it)");
+  auto run = [options](const CliContext& context) {
+    if (!options->yes) {
+      context.err << DiagnosticLine(
+                         "import erases every current room; give --yes to go on; "
+                         "nothing was changed")
+                  << "\n";
+      return exit_status::kFound;
+    }
+    return RunChangingJob(context,
+                          [&](const DoorDir& door) { return ImportJob(context, door, *options); });
+  };
+  return {command, run};
+}
+
+}  // namespace vak

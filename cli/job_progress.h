@@ -1,0 +1,33 @@
+// The progress of a changing job as the command line shows it: the bar on
+// standard error, only on a terminal and never with --quiet, so a cron
+// mail or a log gets none. The bar is gone before the job's result prints.
+#pragma once
+
+#include <string_view>
+
+#include "cli/cli_context.h"
+#include "cli/progress_bar.h"
+#include "store/change_outcome.h"
+
+namespace vak {
+
+class JobProgress : public ChangeProgress {
+ public:
+  JobProgress(const CliContext& context, std::string_view unit)
+      : bar_(context.err, context.errIsTerminal && !context.quiet, unit) {}
+  void Step(size_t done, size_t total) override {
+    bar_.Update(static_cast<long>(done), static_cast<long>(total));
+  }
+
+ private:
+  ProgressBar bar_;
+};
+
+// Runs change(progress) with the bar shown meanwhile and gives its result.
+template <typename Change>
+auto WithJobProgress(const CliContext& context, Change change) {
+  JobProgress progress(context, "rooms");
+  return change(static_cast<ChangeProgress&>(progress));
+}
+
+}  // namespace vak

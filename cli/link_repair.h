@@ -1,0 +1,53 @@
+// The safe repairs of a door: a link to a missing room within the count
+// becomes 0, as a deletion leaves it, and a stale claim of the node table
+// is released. Nothing else of a room is ever rewritten, no room is
+// renumbered or deleted, and the link of an option that any node table
+// entry claims is never touched: a door node links the parent before its
+// page becomes a room, so such a link may be a page committed right now.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
+#include "store/node_table.h"
+#include "store/room_file.h"
+
+namespace vak {
+
+struct LinkFix {
+  RoomNumber room = 0;
+  int option = 0;        // as callers number them, from 1
+  std::string spelling;  // the room's file on disk
+  std::string link;      // the link line as it reads, exactly a number
+  size_t linkStart = 0;  // where that line stands in the file's bytes
+};
+
+struct ClaimToRelease {
+  int16_t node = 0;
+  NodeEntry entry;     // as read; released only while it still reads so
+  std::string reason;  // what is no longer so
+};
+
+struct RepairPlan {
+  std::vector<LinkFix> links;  // by room, then option
+  std::vector<ClaimToRelease> staleClaims;
+  std::vector<int16_t> liveClaims;  // nodes writing a page this moment
+};
+
+// Reads the door and finds what the repairs would change; progress hears
+// of the room numbers read.
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress());
+
+// Makes the link fixes, one journalled change; false when a room refused
+// it (the refusal in refusal, nothing changed). Then releases the stale
+// claims that still read as planned; gives the nodes released.
+struct RepairDone {
+  std::optional<std::string> refusal;
+  std::vector<int16_t> released;
+};
+RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan);
+
+}  // namespace vak

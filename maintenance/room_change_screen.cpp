@@ -1,0 +1,36 @@
+#include "maintenance/room_change_screen.h"
+
+#include <string>
+
+#include "console/own_message.h"
+#include "platform/doorfs/dos_error.h"
+#include "store/journal.h"
+
+namespace vak {
+
+void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome) {
+  ShowRefusal(console, " " + outcome.reason + " ");
+}
+
+bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& change) {
+  ChangeOutcome outcome;
+  try {
+    console.WithBreakHeld([&] { outcome = change(); });
+  } catch (const JournalStopped& stopped) {
+    if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
+    std::string after = stopped.damaged()
+                            ? " does not match the door; its journal was left in "
+                            : " stopped there; the next start of vakedit completes it from ";
+    WriteOwnMessage(console, " " + std::string(stopped.what()) + ". The " + stopped.operation() +
+                                 after + std::string(kJournalFolder) + ".");
+    console.WriteLineEnd();
+    throw RunTimeError(stopped.code());
+  }
+  // A failure has been shown already by the tool that failed (DEL says so
+  // on the screen), and the screens go on as after the change.
+  if (outcome.end != ChangeEnd::kRefused) return true;
+  ShowChangeRefusal(console, outcome);
+  return false;
+}
+
+}  // namespace vak

@@ -1,0 +1,62 @@
+// What a change of the door (a deletion, a compaction, an export, an
+// import) reports while it works and how it ends, so that the screens and
+// the command line run one and the same change: the screens ask their
+// questions and show the outcome, the command line takes the answers from
+// its options and prints it. A file operation that fails is not an
+// outcome: it throws RunTimeError (or JournalStopped past a commit), as
+// every guarded operation does.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vak {
+
+// How far a long change has got. Every call is optional; the default does
+// nothing, so a caller that shows no progress passes NoProgress().
+class ChangeProgress {
+ public:
+  virtual ~ChangeProgress() = default;
+  // done of total units of work (rooms, for the changes of the rooms).
+  virtual void Step(size_t /*done*/, size_t /*total*/) {}
+  // A number without a room was passed over (compaction marks each).
+  virtual void Gap() {}
+  // Runs the steps past a commit record, which must go on to their end
+  // once begun: the screens hold Ctrl-Break back for them.
+  virtual void PastCommit(const std::function<void()>& steps) { steps(); }
+};
+
+// A progress that shows nothing.
+ChangeProgress& NoProgress();
+
+enum class ChangeEnd {
+  kDone,
+  kRefused,  // nothing was changed; reason says which file stops it and why
+  kFailed,   // a tool the change runs could not do its work; nothing was lost
+};
+
+struct ChangeOutcome {
+  ChangeEnd end = ChangeEnd::kDone;
+  // One sentence without surrounding blanks ("RM9.VAK is read-only;
+  // nothing was changed.").
+  std::string reason;
+  // Refused only because another node is writing a page and renumbering
+  // was not confirmed.
+  bool claimHeld = false;
+
+  bool done() const { return end == ChangeEnd::kDone; }
+};
+
+// What renumbering would do to a node writing a page: its commit would
+// link whatever room then bears its parent's number.
+inline constexpr std::string_view kRenumberingMayMisdirect =
+    "a node is writing a page; renumbering may misdirect it";
+
+// The reason without the blanks a screen's text has around it.
+ChangeOutcome RefusedOutcome(std::string_view reason);
+// The refusal of a renumbering that was not confirmed while a node writes.
+ChangeOutcome ClaimHeldOutcome();
+
+}  // namespace vak

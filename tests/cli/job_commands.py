@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""The job commands of the real vakedit binary (delete, compact, export,
+repair) run as cron runs them: standard input from /dev/null, standard
+output and error captured, in a fresh copy of a small door. Each job must
+leave the files the screens leave for the same job (the screens driven
+through vak_scenario, named by VAK_SCENARIO), refuse with status 1 and
+one line, and fail with status 3 and nothing lost.
+
+  job_commands.py --vakedit PATH --door DIR CASE   run one case
+  job_commands.py --list                          name every case
+"""
+
+import fcntl
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "e2e"))
+sys.path.insert(0, os.path.join(here, "..", "reliability"))
+
+import door_fixture as fx  # noqa: E402
+from cli_commands import SLOW_OPEN, need_strace, slow_door  # noqa: E402
+from vakedit_e2e import CaseSkipped, Pane, check, run_cases  # noqa: E402
+
+JOB_COMMANDS = ["repair", "delete", "compact", "export", "import"]
+# Left by every copy of vakedit that took the program lock, and by one
+# that rewrote the node table: empty files of the program's own.
+LOCK_FILE = "VAKEDIT.LCK"
+LOCK_FILES = (LOCK_FILE, "NODES.LCK")
+
+
+class Door:
+    """The small door of the reliability tests (rooms 1-7 with a gap at 5,
+    a free node table, a pack SPRING) in a folder of its own."""
+
+    def __init__(self, args, node_table=None, rooms=None):
+        self.args = args
+        self.node_table = node_table
+        self.rooms = rooms or {}
+
+    def __enter__(self):
+        self.top = tempfile.mkdtemp(prefix="vak-jobs-")
+        self.path = os.path.join(self.top, "door")
+        if self.node_table is None:
+            fx.make_door(self.path)
+        else:
+            fx.make_door(self.path, self.node_table)
+        for name, data in self.rooms.items():
+            with open(os.path.join(self.path, name), "wb") as f:
+                f.write(data)
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.top, ignore_errors=True)
+
+    def run(self, *arguments, env=None):
+        return subprocess.run([self.args.vakedit, "-C", self.path, *arguments],
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              errors="replace", cwd=self.top, timeout=60, env=env)
+
+    def screens(self, keys):
+        """The same job through the screens, in a copy of this door made now."""
+        scenario = os.environ.get("VAK_SCENARIO")
+        if not scenario:
+            raise CaseSkipped("VAK_SCENARIO names no vak_scenario")
+        other = os.path.join(self.top, "screens")
+        fx.fresh_copy(self.path, other)
+        status, screen = fx.run_session(scenario, other, keys)
+        check(status == 0, f"the screens ended with {status}:\n{screen}")
+        return other
+
+    def tree(self):
+        return tree(self.path)
+
+
+def tree(path):
+    """Every file under the door by its path, as bytes, but the lock files;
+    a pack as its entries, since a zip's times differ from run to run."""
+    files = {}
+    for folder, _, names in os.walk(path):
+        for name in names:
+            if folder == path and name in LOCK_FILES:
+                continue
+            full = os.path.join(folder, name)
+            relative = os.path.relpath(full, path)
+            if name.upper().endswith(".PAK"):
+                with zipfile.ZipFile(full) as archive:
+                    files[relative] = sorted((i.filename, archive.read(i)) for i in
+                                             archive.infolist())
+            else:
+                with open(full, "rb") as f:
+                    files[relative] = f.read()
+    return files
+
+
+def show(result):
+    return f"status {result.returncode}\nstdout:\n{result.stdout}\nstderr:\n{result.stderr}"
+
+
+def expect(result, status, stdout_words=(), stderr_words=()):
+    check(result.returncode == status, f"expected status {status}; got {show(result)}")
+    for word in stdout_words:
+        check(word in result.stdout, f"standard output should hold {word!r}; got {show(result)}")
+    for word in stderr_words:
+        check(word in result.stderr, f"standard error should hold {word!r}; got {show(result)}")
+
+
+def expect_refusal(result, *words):
+    """Status 1, nothing on standard output, one 'vakedit: ' line on
+    standard error holding every word."""
+    expect(result, 1)
+    lines = result.stderr.splitlines()
+    check(result.stdout == "" and len(lines) == 1 and lines[0].startswith("vakedit: "),
+          f"expected one line on standard error alone; got {show(result)}")
+    for word in words:
+        check(word in lines[0], f"the line should name {word!r}; got {show(result)}")
+
+
+def differences(a, b):
+    return sorted(name for name in set(a) | set(b) if a.get(name) != b.get(name))
+
+
+# A node (node 1) writing the page behind option 3 of room 1 ("Down", link 0).
+WRITING_NODE = "0\r\n0\r\n1\r\n3\r\nEND\r\n"
+
+
+# --- the jobs leave what the screens leave -------------------------------------
+
+def case_jobs_leave_what_the_screens_leave(args):
+    # (command, the screens' session of the reliability tests, first line)
+    table = [
+        (["delete", "1"], "delete", "deleted room 1; cleared the links to it in 2 rooms"),
+        (["delete", "1", "--compact"], "delete-compact",
+         "compacted the rooms: 7 numbers to 5, 5 rooms renumbered"),
+        (["compact"], "compact", "compacted the rooms: 7 numbers to 6, 2 rooms renumbered"),
+        (["export", "AUTUMN"], "export", "exported 6 rooms to PACK/AUTUMN.PAK"),
+        (["import", "SPRING", "--yes"], "import",
+         "imported 3 rooms from PACK/SPRING.PAK; the room count is 3"),
+    ]
+    sessions = dict(fx.OPERATIONS)
+    for command, session, line in table:
+        with Door(args) as door:
+            by_screens = tree(door.screens(sessions[session]))
+            result = door.run(*command)
+            expect(result, 0, stdout_words=[line])
+            check(result.stderr == "", f"{command}: nothing on standard error: {show(result)}")
+            by_command = door.tree()
+            check(by_command == by_screens,
+                  f"{command}: these differ from the screens' run: "
+                  f"{differences(by_command, by_screens)}")
+
+
+def case_a_room_del_cannot_delete(args):
+    """DEL refuses a read-only room, as DOS does: the screens go on with its
+    links cleared and the room still there. The command leaves the same
+    files, compacts nothing, and ends with 3 saying so."""
+    sessions = dict(fx.OPERATIONS)
+    for command in (["delete", "1"], ["delete", "1", "--compact"]):
+        with Door(args) as door:
+            os.chmod(os.path.join(door.path, "RM1.VAK"), 0o444)
+            by_screens = tree(door.screens(sessions["delete"]))
+            result = door.run(*command)
+            expect(result, 3)
+            check(result.stdout == "" and result.stderr.splitlines() == [
+                "vakedit: RM1.VAK: DEL: access denied",
+                "vakedit: RM1.VAK could not be deleted; every link to it was cleared"],
+                f"{command}: the two lines of the failure: {show(result)}")
+            check(door.tree() == by_screens,
+                  f"{command}: these differ from the screens' run: "
+                  f"{differences(door.tree(), by_screens)}")
+
+
+def case_export_makes_the_pack_folder(args):
+    """A door that never saw the screens has no pack folder yet; export
+    makes it, and runs with no terminal, no input and no environment."""
+    with Door(args) as door:
+        shutil.rmtree(os.path.join(door.path, "pack"))
+        result = door.run("export", "NIGHTLY", env={})
+        expect(result, 0, stdout_words=["exported 6 rooms to PACK/NIGHTLY.PAK"])
+        pack = os.path.join(door.path, "PACK", "NIGHTLY.PAK")
+        with zipfile.ZipFile(pack) as archive:
+            names = sorted(archive.namelist())
+        expected = sorted([f"RM{n}.VAK" for n in fx.ROOMS] + ["RMINFO.VAK"])
+        check(names == expected, f"the pack holds {names}, not {expected}")
+
+
+# --- refusals and failures ----------------------------------------------------
+
+def case_refusals_change_nothing(args):
+    read_only = {"RM7.VAK"}
+    # (node table, read-only rooms, command, words of the one line)
+    table = [
+        (None, (), ["delete", "5"], ["room 5 does not exist", "nothing was changed"]),
+        (WRITING_NODE, (), ["compact"], ["a node is writing a page", "--force"]),
+        (WRITING_NODE, (), ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
+        (None, read_only, ["compact"], ["RM7.VAK is read-only", "nothing was changed"]),
+        (None, (), ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
+        (WRITING_NODE, (), ["repair"], ["node 1 writing a page", "--force"]),
+        (WRITING_NODE, (), ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
+        (None, (), ["import", "SPRING"], ["give --yes", "nothing was changed"]),
+        (None, (), ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
+        (None, (), ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
+        (None, read_only, ["import", "SPRING", "--yes"], ["RM7.VAK is read-only"]),
+    ]
+    for node_table, read_only_rooms, command, words in table:
+        with Door(args, node_table) as door:
+            for name in read_only_rooms:
+                os.chmod(os.path.join(door.path, name), 0o444)
+            before = door.tree()
+            expect_refusal(door.run(*command), *words)
+            after = door.tree()
+            check(after == before, f"{command} changed {differences(after, before)}")
+
+
+def case_forced_renumbering_goes_on(args):
+    """--force is the answer y to the screens' question about the node."""
+    # (command, the screens' keys with y for the question, first words)
+    table = [
+        (["compact", "--force"], "E" + "C\ry" + "Q\rq", "compacted the rooms"),
+        (["import", "SPRING", "--yes", "--force"], "IIySPRING\ry" + " qq", "imported 3 rooms"),
+    ]
+    for command, keys, words in table:
+        with Door(args, WRITING_NODE) as door:
+            by_screens = tree(door.screens(keys))
+            expect(door.run(*command), 0, stdout_words=[words])
+            check(door.tree() == by_screens,
+                  f"{command}: these differ from the screens': "
+                  f"{differences(door.tree(), by_screens)}")
+
+
+def case_another_copy_holds_the_lock(args):
+    # (the other copy's lock, command, status)
+    table = [
+        (fcntl.LOCK_EX, ["compact"], 1),
+        (fcntl.LOCK_EX, ["delete", "1"], 1),
+        (fcntl.LOCK_EX, ["repair"], 1),
+        (fcntl.LOCK_EX, ["export", "X"], 1),
+        # Backups run beside each other.
+        (fcntl.LOCK_SH, ["export", "X"], 0),
+        (fcntl.LOCK_SH, ["compact"], 1),
+        (fcntl.LOCK_SH, ["import", "SPRING", "--yes"], 1),
+    ]
+    for mode, command, status in table:
+        with Door(args) as door:
+            with open(os.path.join(door.path, LOCK_FILE), "a") as lock:
+                fcntl.flock(lock, mode)
+                before = door.tree()
+                result = door.run(*command)
+            if status == 1:
+                expect_refusal(result, "another copy of vakedit", "nothing was changed")
+                check(door.tree() == before, f"{command} changed {differences(door.tree(), before)}")
+            else:
+                expect(result, 0)
+
+
+def case_usage_errors(args):
+    table = [["delete"], ["delete", "0"], ["delete", "32768"], ["delete", "x"], ["export"],
+             ["compact", "3"], ["repair", "--yes"]]
+    with Door(args) as door:
+        before = door.tree()
+        for command in table:
+            result = door.run(*command)
+            expect(result, 2)
+            check(len(result.stderr.splitlines()) == 1, f"{command}: one line: {show(result)}")
+        check(door.tree() == before, "a usage error changed the door")
+
+
+def make_pack_a_file(path):
+    shutil.rmtree(os.path.join(path, "pack"))
+    fx.write(path, "PACK", "not a folder")
+
+
+def make_count_no_number(path):
+    fx.write(path, "VAK.DAT", "seven\r\n1\r\n2\r\n3\r\n")
+
+
+def make_pack_read_only(path):
+    os.chmod(os.path.join(path, "pack", "SPRING.PAK"), 0o444)
+
+
+def case_failure_exits_3_and_loses_nothing(args):
+    """A failure stops the job before any room changes: status 3 and one
+    line saying what failed."""
+    # (what breaks the door, command, how the line on standard error starts)
+    table = [
+        (make_count_no_number, ["compact"], "vakedit: run-time error 106: "),
+        (make_count_no_number, ["delete", "2"], "vakedit: run-time error 106: "),
+        (make_pack_a_file, ["export", "X"], "vakedit: PACK: cannot create: file exists"),
+        # DOS refuses to remove a read-only file; the sysop made the pack so.
+        (make_pack_read_only, ["export", "SPRING"],
+         "vakedit: PACK\\SPRING.PAK: cannot replace: permission denied"),
+    ]
+    for breaking, command, line in table:
+        with Door(args) as door:
+            breaking(door.path)
+            before = door.tree()
+            result = door.run(*command)
+            expect(result, 3)
+            lines = result.stderr.splitlines()
+            check(result.stdout == "" and len(lines) == 1 and lines[0].startswith(line),
+                  f"{command}: one line {line!r}...: {show(result)}")
+            after = door.tree()
+            check(after == before, f"{command} changed {differences(after, before)}")
+            check(not [n for n in os.listdir(door.path) if n.upper().startswith("~VAK")],
+                  f"{command} left work behind: {os.listdir(door.path)}")
+
+
+def case_cut_short_work_is_finished_first(args):
+    """A change or an import that a crash cut short before its commit is
+    rolled back first, said on standard error, and the job goes on."""
+    # (entries a crash left, the words of the line on standard error)
+    table = [
+        ({"~VAKJRNL/MANIFEST": "VAKJRNL 1\r\nOP\tcompaction of the rooms\r\n"},
+         "vakedit: the interrupted compaction of the rooms was rolled back; no room was changed"),
+        ({"~VAKIMP.JNL": "STAGE\r\n", "~VAKIMP.NEW/RM1.VAK": fx.PACK_ROOMS[1]},
+         "vakedit: the interrupted room pack import was rolled back; no room was changed"),
+    ]
+    for entries, line in table:
+        for command, printed in ((["compact"], "compacted the rooms"),
+                                 (["export", "X"], "exported 6 rooms")):
+            with Door(args) as door:
+                for name, text in entries.items():
+                    os.makedirs(os.path.dirname(os.path.join(door.path, name)), exist_ok=True)
+                    fx.write(door.path, name, text)
+                result = door.run(*command)
+                expect(result, 0, stdout_words=[printed])
+                check(result.stderr.splitlines() == [line],
+                      f"{command}: the line of the recovery: {show(result)}")
+                check(not [n for n in os.listdir(door.path) if n.upper().startswith("~VAK")],
+                      f"left behind: {os.listdir(door.path)}")
+
+
+# --- repair -------------------------------------------------------------------
+
+CRLF = "\r\n"
+
+
+def broken_door_rooms():
+    """Rooms whose links lead to room 5, which is missing within the count
+    of 7: some must go, the rest must stay."""
+    return {
+        # Option 2 leads to the missing room: repaired.
+        "RM2.VAK": fx.room("Library", ["Books."], [("Back", 1), ("Gap", 5)]).encode(),
+        # " 5" is not the text a renumbering touches; option 1 is claimed
+        # by node 2, whose page may be being committed: both stay.
+        "RM3.VAK": fx.room("Kitchen", ["Pots."], [("Claimed", 5), ("Blank", " 5")]).encode(),
+        # Lone LF line ends elsewhere in the room stay as they are; the
+        # marker in mid-line is an option all the same.
+        "RM4.VAK": ("B\r\nAttic\r\n3\r\nTester\r\nDust.\nMore.\r\nGo `O\r\nUp\r\n5\r\n"
+                    "`O\r\nAbove\r\n9\r\n").encode(),
+    }
+
+
+# node 0 free; node 1 claims option 3 of room 1 (link 0: a page being
+# written); node 2 claims option 1 of room 3 (link 5: committed, never
+# released, so stale); node 3 claims an option room 6 does not have.
+REPAIR_NODES = "0\r\n0\r\n1\r\n3\r\n3\r\n1\r\n6\r\n9\r\nEND\r\n"
+REPAIR_NODES_AFTER = "0\r\n0\r\n1\r\n3\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n"
+
+
+def case_repair_dry_run_changes_no_byte(args):
+    with Door(args, REPAIR_NODES, broken_door_rooms()) as door:
+        before = door.tree()
+        result = door.run("repair", "--dry-run")
+        expect(result, 0, stdout_words=[
+            "RM2.VAK: option 2 leads to missing room 5; its link becomes 0",
+            "RM4.VAK: option 1 leads to missing room 5",
+            "NODES.VAK: the claim of node 2 is stale (option 1 of room 3 is no longer 0)",
+            "NODES.VAK: the claim of node 3 is stale (room 6 has no option 9)",
+            "dry run: 2 links cleared, 2 claims released if repaired; nothing was changed"])
+        check("RM3.VAK" not in result.stdout and "room 9" not in result.stdout,
+              f"a claimed, inexact or above-count link was offered: {show(result)}")
+        check(door.tree() == before, f"the dry run changed {differences(door.tree(), before)}")
+
+
+def case_repair_changes_only_the_links_it_names(args):
+    with Door(args, REPAIR_NODES, broken_door_rooms()) as door:
+        before = door.tree()
+        expect(door.run("repair"), 1)  # node 1 is writing a page
+        result = door.run("repair", "--force")
+        expect(result, 0, stdout_words=["repaired: 2 links cleared, 2 claims released"])
+        after = door.tree()
+        expected = dict(before)
+        expected["RM2.VAK"] = before["RM2.VAK"].replace(b"Gap\r\n5\r\n", b"Gap\r\n0\r\n")
+        expected["RM4.VAK"] = before["RM4.VAK"].replace(b"Up\r\n5\r\n", b"Up\r\n0\r\n")
+        expected["NODES.VAK"] = REPAIR_NODES_AFTER.encode()
+        check(after == expected, f"these are not as expected: {differences(after, expected)}")
+        # check finds no stale claim and only the missing-room links that
+        # repair must leave: the claimed one and the inexact one.
+        findings = [json.loads(line) for line in door.run("check", "--json").stdout.splitlines()]
+        left = sorted((f["room"], f["option"]) for f in findings if f.get("kind") == "missing-room")
+        check(left == [(3, 1), (3, 2)], f"missing-room findings left: {left}")
+        check(not [f for f in findings if f.get("kind") == "stale-claim"], f"{findings}")
+        # The claim of node 2 released, the link it kept is offered now.
+        again = door.run("repair", "--dry-run")
+        expect(again, 0, stdout_words=[
+            "RM3.VAK: option 1 leads to missing room 5",
+            "dry run: 1 link cleared, 0 claims released"])
+
+
+def case_help_lists_the_job_commands(args):
+    result = subprocess.run([args.vakedit, "--help"], capture_output=True, text=True,
+                            stdin=subprocess.DEVNULL)
+    expect(result, 0)
+    listed = result.stdout.split("Commands:")[-1]
+    for command in JOB_COMMANDS:
+        check(f"\n  {command} " in listed, f"--help should list {command}: {show(result)}")
+    usages = {"delete": ["ROOM", "--compact", "--force"], "compact": ["--force"],
+              "export": ["NAME"], "import": ["NAME", "--yes", "--force"],
+              "repair": ["--dry-run", "--force"]}
+    for command, words in usages.items():
+        result = subprocess.run([args.vakedit, "help", command], capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL)
+        expect(result, 0, stdout_words=[f"Usage: vakedit {command}"] + words)
+
+
+def case_progress_on_terminal(args):
+    """On a terminal a job that runs for seconds shows its bar on standard
+    error (rooms done of all, the rate), gone before the job's line; with
+    --quiet none."""
+    need_strace()
+    # (options, command, the job's line, bar shown)
+    table = [
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True),
+        (("--quiet",), ["compact"], "compacted the rooms", False),
+    ]
+    for options, command, line, shown in table:
+        pane = Pane(shutil.which("strace"), args.door, "job-progress")
+        slow_door(pane.door)
+        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+                          *command)
+        with pane:
+            seen = False
+            while not os.path.exists(pane.path("status")):
+                seen = seen or re.search(r"\d+/3000 rooms +\d+/s", pane.text()) is not None
+                time.sleep(0.05)
+            check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
+            check(seen == shown, f"{command} {options}: bar seen {seen}:\n{pane.text()}")
+            check(line in pane.text(), f"{command}: {line!r} not shown:\n{pane.text()}")
+
+
+CASES = {
+    "jobs_leave_what_the_screens_leave": case_jobs_leave_what_the_screens_leave,
+    "a_room_del_cannot_delete": case_a_room_del_cannot_delete,
+    "export_makes_the_pack_folder": case_export_makes_the_pack_folder,
+    "refusals_change_nothing": case_refusals_change_nothing,
+    "forced_renumbering_goes_on": case_forced_renumbering_goes_on,
+    "another_copy_holds_the_lock": case_another_copy_holds_the_lock,
+    "usage_errors": case_usage_errors,
+    "failure_exits_3_and_loses_nothing": case_failure_exits_3_and_loses_nothing,
+    "cut_short_work_is_finished_first": case_cut_short_work_is_finished_first,
+    "repair_dry_run_changes_no_byte": case_repair_dry_run_changes_no_byte,
+    "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
+    "help_lists_the_job_commands": case_help_lists_the_job_commands,
+    "progress_on_terminal": case_progress_on_terminal,
+}
+# Cases that need a terminal, given by tmux.
+NEEDS_TMUX = {"progress_on_terminal"}
+
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES, __doc__, without_tmux=[c for c in CASES if c not in NEEDS_TMUX]))

@@ -1,0 +1,88 @@
+// Deletion and compaction called as changes of the door alone, as the
+// command line calls them: the progress they report, and the answers they
+// take as arguments instead of keys.
+#include <utility>
+#include <vector>
+
+#include "maintenance/compact_change.h"
+#include "maintenance/delete_change.h"
+#include "tests/maintenance/maintenance_fixture.h"
+
+namespace vak::test {
+namespace {
+
+class Recorder : public ChangeProgress {
+ public:
+  void Step(size_t done, size_t total) override { steps.emplace_back(done, total); }
+  void Gap() override { ++gaps; }
+  std::vector<std::pair<size_t, size_t>> steps;
+  int gaps = 0;
+};
+
+class RoomChangesTest : public MaintenanceTest {
+ protected:
+  void Rooms(const std::vector<long>& numbers, long count) {
+    door.WriteCount(count, 1, 2, 3);
+    for (long room : numbers) Room(room, {"1", "2", "4"});
+  }
+};
+
+// The bar of the command line counts up to its total and ends there; the
+// screens mark each number passed over.
+TEST_F(RoomChangesTest, ProgressCountsEveryNumberUpToTheCount) {
+  struct Case {
+    bool compact;  // else: delete room 2
+    int gaps;
+  } cases[] = {{true, 3}, {false, 0}};
+  for (const Case& c : cases) {
+    Rooms({1, 2, 4, 7}, 7);
+    Recorder progress;
+    bool done =
+        c.compact
+            ? CompactRoomsChange(door.dir(), false, progress).outcome.done()
+            : DeleteRoomChange(door.dir(), {.room = 2, .remove = {}}, progress).outcome.done();
+    ASSERT_TRUE(done) << c.compact;
+    ASSERT_FALSE(progress.steps.empty());
+    EXPECT_EQ(progress.steps.back(), std::make_pair(size_t{7}, size_t{7})) << c.compact;
+    for (size_t i = 1; i < progress.steps.size(); ++i)
+      EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << c.compact;
+    EXPECT_EQ(progress.gaps, c.gaps) << c.compact;
+  }
+}
+
+// A node writing a page: renumbering waits for the sysop's word, given as
+// an argument; a deletion alone renumbers nothing and needs none.
+TEST_F(RoomChangesTest, RenumberingTakesTheSysopsWordAsAnArgument) {
+  struct Case {
+    bool compact;
+    bool deleteFirst;
+    bool confirmed;
+    bool done;
+  } cases[] = {
+      {true, false, false, false}, {true, false, true, true},  {true, true, false, false},
+      {true, true, true, true},    {false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    Rooms({1, 2, 4}, 4);
+    door.WriteLines("NODES.VAK", {"0", "0", "1", "3", "END"});
+    DoorSnapshot before = Snapshot();
+    ChangeOutcome outcome = c.deleteFirst
+                                ? DeleteRoomChange(door.dir(), {.room = 2,
+                                                                .compact = c.compact,
+                                                                .renumberingConfirmed = c.confirmed,
+                                                                .remove = {}})
+                                      .outcome
+                                : CompactRoomsChange(door.dir(), c.confirmed).outcome;
+    EXPECT_EQ(outcome.done(), c.done) << c.compact << c.deleteFirst << c.confirmed;
+    if (!c.done) {
+      EXPECT_TRUE(outcome.claimHeld);
+      EXPECT_EQ(outcome.reason,
+                "a node is writing a page; renumbering may misdirect it; "
+                "nothing was changed.");
+      EXPECT_EQ(Snapshot(), before) << c.compact << c.deleteFirst;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vak::test
