@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "browser/hot_keys.h"
-#include "console/number_rule.h"
 #include "console/own_message.h"
+#include "screens/hot_keys.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -13,7 +13,8 @@
 #include "authoring/parent_option.h"
 #include "authoring/pending_page.h"
 #include "authoring/work_file.h"
-#include "browser/hot_keys.h"
+#include "screens/hot_keys.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 
@@ -36,7 +37,7 @@ bool AskToCreatePage(Console& console) {
     Keystroke key = console.ReadKeystroke();
     if (key.kind == KeyKind::Normal) {
       console.SetTextColour(kTextColour);
-      return key.code == 'y' || key.code == 'Y';
+      return IsYes(key.code);
     }
     if (key.code == kAltKScanCode) throw LeaveBrowser();
     if (key.code == kAltCScanCode) console.WriteLineEnd();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/number_rule.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -1,6 +1,6 @@
 #include "authoring/page_header_entry.h"
 
-#include "browser/page_header.h"
+#include "screens/page_header.h"
 #include "store/room_file.h"
 
 namespace vak {

@@ -1,6 +1,6 @@
 #include "authoring/parent_option.h"
 
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 namespace vak {
 

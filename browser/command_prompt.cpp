@@ -2,7 +2,7 @@
 // the hot keys acting first.
 #include "browser/command_prompt.h"
 
-#include "browser/hot_keys.h"
+#include "screens/hot_keys.h"
 
 namespace vak {
 

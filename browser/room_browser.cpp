@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "browser/browser_state.h"
 #include "browser/command_prompt.h"
 #include "browser/help_screen.h"
 #include "browser/navigation.h"
@@ -13,7 +12,8 @@
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "maintenance/room_editor.h"
-#include "store/program_lock.h"
+#include "screens/browser_state.h"
+#include "screens/program_lock_screen.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
 

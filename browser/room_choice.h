@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "browser/browser_state.h"
-#include "console/text_file.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/browser_state.h"
+#include "text/text_file.h"
 
 namespace vak {
 

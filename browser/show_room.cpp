@@ -5,8 +5,8 @@
 #include <string>
 
 #include "browser/page_body.h"
-#include "browser/page_header.h"
 #include "browser/room_choice.h"
+#include "screens/page_header.h"
 
 namespace vak {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

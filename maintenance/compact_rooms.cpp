@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "console/number_rule.h"
 #include "maintenance/change_guard.h"
 #include "maintenance/relink.h"
-#include "maintenance/renumber_question.h"
 #include "maintenance/room_directory.h"
+#include "screens/renumber_question.h"
 #include "store/change_set.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -6,14 +6,15 @@
 
 #include <algorithm>
 
-#include "console/number_rule.h"
-#include "console/run_command.h"
 #include "maintenance/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/relink.h"
-#include "maintenance/renumber_question.h"
 #include "maintenance/room_directory.h"
+#include "screens/renumber_question.h"
+#include "screens/run_command.h"
+#include "screens/yes_no.h"
 #include "store/change_set.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -23,7 +24,7 @@ bool AskYes(Console& console, std::string_view question) {
   console.WriteText(question);
   uint8_t answer = console.ReadKeyCode();
   console.WriteLineEnd();
-  return answer == 'y' || answer == 'Y';
+  return IsYes(answer);
 }
 
 // The count is read afresh, since the door's nodes may have added rooms

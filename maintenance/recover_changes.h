@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -1,9 +1,9 @@
 #include "maintenance/relink.h"
 
-#include "console/number_rule.h"
 #include "maintenance/room_bytes.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -3,16 +3,16 @@
 // message when no new pack came of it.
 #include "packs/export_room_pack.h"
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
-#include "console/run_command.h"
 #include "packs/pack_name.h"
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/pack_files.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
+#include "screens/run_command.h"
 #include "store/room_count.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -2,7 +2,7 @@
 // RMINFO.VAK with the room count, packed by PKZIP into PACK\<name>.PAK.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

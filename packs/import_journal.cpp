@@ -2,8 +2,8 @@
 // lines of the count file the import writes back.
 #include "packs/import_journal.h"
 
-#include "console/text_file.h"
 #include "platform/doorfs/files.h"
+#include "text/text_file.h"
 
 namespace vak {
 

@@ -4,10 +4,7 @@
 // swap the room sets under the journal.
 #include "packs/import_room_pack.h"
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
-#include "console/run_command.h"
-#include "console/text_file.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_journal.h"
 #include "packs/import_steps.h"
@@ -15,16 +12,17 @@
 #include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/folder_ops.h"
+#include "screens/renumber_question.h"
+#include "screens/run_command.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 
 namespace {
-
-bool IsYes(uint8_t key) {
-  return key == 'Y' || key == 'y';
-}
 
 void ShowPackNotFound(Console& console) {
   console.SetTextColour(4);
@@ -34,18 +32,6 @@ void ShowPackNotFound(Console& console) {
   console.WriteLineEnd();
   console.SetTextColour(9);
   console.ReadKeyCode();
-}
-
-// The import renumbers every room; a node writing a page would link its
-// new page into whatever room now bears its parent's number.
-bool ConfirmDespiteWritingNode(Session& session) {
-  if (!AnotherNodeIsWriting(session.door)) return true;
-  Console& console = session.console;
-  WriteOwnMessage(console,
-                  " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
-  uint8_t answer = console.ReadKeyCode();
-  console.WriteLineEnd();
-  return IsYes(answer);
 }
 
 std::string StagedPath(std::string_view name) {
@@ -121,7 +107,7 @@ AfterImport ImportRoomPack(Session& session) {
     ShowPackNotFound(console);
     return AfterImport::kPackMenu;
   }
-  if (!ConfirmDespiteWritingNode(session)) return AfterImport::kPackMenu;
+  if (!MayRenumberRooms(session, LineStart::kAtLineStart)) return AfterImport::kPackMenu;
   std::optional<ImportJournal> staged = StagePack(session, pack);
   if (!staged) {
     ShowArchiverFailure(console);

@@ -7,7 +7,7 @@
 
 #include "packs/export_room_pack.h"
 #include "packs/import_room_pack.h"
-#include "store/program_lock.h"
+#include "screens/program_lock_screen.h"
 
 namespace vak {
 

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "console/number_rule.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -32,8 +33,7 @@ int16_t AskNodeCount(Console& console, std::string_view question) {
 bool ConfirmFreeingClaims(Console& console) {
   console.WriteText(
       " A node may be writing a page; a new table frees its claim. Continue? [Y/N] : ");
-  uint8_t answer = console.ReadKeyCode();
-  return answer == 'y' || answer == 'Y';
+  return IsYes(console.ReadKeyCode());
 }
 
 }  // namespace

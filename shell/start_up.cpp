@@ -1,9 +1,9 @@
 #include "shell/start_up.h"
 
 #include "console/own_message.h"
-#include "console/run_command.h"
 #include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
+#include "screens/run_command.h"
 #include "store/program_lock.h"
 
 namespace vak {

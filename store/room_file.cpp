@@ -2,9 +2,9 @@
 // the single-character rules of colour lines, and where options stand.
 #include "store/room_file.h"
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
 #include "store/room_markup.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 

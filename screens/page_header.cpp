@@ -1,10 +1,10 @@
 // The page header, drawn the same way for a room file and a typed page.
 // Titles and authors are callers' text, so they go out as glyphs only.
-#include "browser/page_header.h"
+#include "screens/page_header.h"
 
 #include <string>
 
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -4,8 +4,8 @@
 // Header only, so the authoring screens can use it below the browser loop.
 #pragma once
 
-#include "browser/browser_state.h"
 #include "console/console.h"
+#include "screens/browser_state.h"
 
 namespace vak {
 

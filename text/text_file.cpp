@@ -1,7 +1,7 @@
-#include "console/text_file.h"
+#include "text/text_file.h"
 
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
