@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/pc_colours.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 #include "text/number_rule.h"
@@ -10,8 +11,6 @@
 namespace vak {
 
 namespace {
-
-constexpr int kTextColour = 7;
 
 int AskOptionCount(Console& console) {
   for (;;) {

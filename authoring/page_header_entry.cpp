@@ -1,5 +1,6 @@
 #include "authoring/page_header_entry.h"
 
+#include "console/pc_colours.h"
 #include "screens/page_header.h"
 #include "store/room_file.h"
 
@@ -7,7 +8,6 @@ namespace vak {
 
 namespace {
 
-constexpr int kTextColour = 7;
 constexpr std::string_view kDefaultColour = "7";
 constexpr std::string_view kAnonymous = "Anonymous";
 

@@ -16,8 +16,4 @@ namespace vak {
 // file to show it returns nothing and leaves the history empty.
 std::optional<TextFileReader> OpenRoomToShow(const DoorDir& door, BrowserState& state);
 
-// The room number of a room file's name ("RM12.VAK" in any case), or 0
-// for any other name.
-RoomNumber RoomOfFileName(std::string_view name);
-
 }  // namespace vak

@@ -109,8 +109,4 @@ void CompactRoomsAfterDeletion(Session& session, BrowserState& state) {
   RunCompaction(session, state);
 }
 
-void RenameFile(const DoorDir& door, std::string_view oldName, std::string_view newName) {
-  door.RenameNoReplace(oldName, newName);
-}
-
 }  // namespace vak

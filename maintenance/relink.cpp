@@ -67,7 +67,7 @@ void RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber 
   const std::string fromText = FormatInteger(from);
   const std::string toText = FormatInteger(to);
   LinkRewrite rewrite = [&](std::string_view link) -> std::optional<std::string> {
-    if (link == fromText) return toText;
+    if (LinkLineIs(link, from)) return toText;
     return std::nullopt;
   };
   // The room from itself is deleted, not rewritten.

@@ -16,14 +16,6 @@
 
 namespace vak {
 
-// The room number a file name gives: "RM" + decimal digits + ".VAK" in any
-// case, the number without leading zeros, 1 to 32767.
-std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name);
-
-// The decimal text of a room number 1 to 32767 exactly as FormatInteger
-// writes it (no blanks, no sign, no leading zeros), or nothing.
-std::optional<RoomNumber> ExactRoomNumberText(std::string_view text);
-
 class RoomDirectory {
  public:
   // Lists the door directory once; a listing that fails stops the

@@ -14,7 +14,6 @@ namespace vak {
 namespace {
 
 constexpr int16_t kMenuItems = 7;
-constexpr size_t kHeaderLines = 4;
 
 struct LineChange {
   size_t index = 0;   // 0-based line of the room file

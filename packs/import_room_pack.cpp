@@ -5,11 +5,11 @@
 #include "packs/import_room_pack.h"
 
 #include "console/own_message.h"
+#include "console/pc_colours.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_journal.h"
 #include "packs/import_steps.h"
 #include "packs/pack_name.h"
-#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/folder_ops.h"
 #include "screens/renumber_question.h"
@@ -17,6 +17,7 @@
 #include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
+#include "store/room_file.h"
 #include "text/number_rule.h"
 #include "text/text_file.h"
 
@@ -25,12 +26,12 @@ namespace vak {
 namespace {
 
 void ShowPackNotFound(Console& console) {
-  console.SetTextColour(4);
+  console.SetTextColour(kRed);
   console.WriteLineEnd();
   console.WriteText(" PACK FILE NOT FOUND! ");
   console.WriteLineEnd();
   console.WriteLineEnd();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.ReadKeyCode();
 }
 
@@ -91,7 +92,7 @@ std::optional<ImportJournal> StagePack(Session& session, const std::string& pack
 AfterImport ImportRoomPack(Session& session) {
   Console& console = session.console;
   console.ClearScreen();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(5, 5);
   console.WriteText("Are you sure? You current rooms will be erased! : ");
   if (!IsYes(console.ReadKeyCode())) return AfterImport::kMainMenu;

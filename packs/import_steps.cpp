@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
+#include "store/room_file.h"
 
 namespace vak {
 

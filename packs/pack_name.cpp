@@ -1,6 +1,8 @@
 // Checking a typed pack name, and the two messages the pack screens share.
 #include "packs/pack_name.h"
 
+#include "console/pc_colours.h"
+
 namespace vak {
 
 namespace {
@@ -24,17 +26,17 @@ std::string PackPath(std::string_view name) {
 }
 
 void ShowInvalidPackName(Console& console) {
-  console.SetTextColour(4);
+  console.SetTextColour(kRed);
   console.WriteLineEnd();
   console.WriteText(" INVALID PACK NAME! ");
   console.WriteLineEnd();
   console.WriteLineEnd();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.ReadKeyCode();
 }
 
 void ShowArchiverFailure(Console& console) {
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.WriteText(" FILE NOT FOUND OR DOS ERROR!! ");
   console.WriteLineEnd();
   console.ReadKeyCode();

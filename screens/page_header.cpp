@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/pc_colours.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -32,10 +33,10 @@ void DrawAuthor(Console& console, int colour, std::string_view author) {
 
 void DrawSeparator(Console& console) {
   console.PlaceCursor(1, 3);
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.WriteText(kPageSeparator);
   console.WriteLineEnd();
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
 }
 
 void DrawPageHeader(Console& console, long room, int titleColour, std::string_view title,

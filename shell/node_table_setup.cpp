@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/pc_colours.h"
 #include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "text/number_rule.h"
@@ -14,8 +15,6 @@
 namespace vak {
 
 namespace {
-
-constexpr char kHorizontalLine = '\xC4';
 
 // Asks until the answer is a number; an empty answer is the default 1. A
 // rejected answer gets the question again on the row below it.
@@ -44,7 +43,7 @@ void SetUpNodeTable(Session& session) {
   // The line keeps the colour the main menu left set.
   console.PlaceCursor(1, 2);
   console.WriteText(" " + std::string(55, kHorizontalLine));
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(1, 5);
   int16_t nonLocal =
       AskNodeCount(console, " How many non-local nodes are you running? (DEFAULT 1) : ");

@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "console/own_message.h"
+#include "console/pc_colours.h"
 #include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
 #include "screens/run_command.h"
@@ -13,7 +14,7 @@ namespace {
 // What a recovery did, alone on a cleared screen until the sysop has read it.
 void ShowRecoveryLine(Session& session, const std::string& line) {
   Console& console = session.console;
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
   console.ClearScreen();
   WriteOwnMessage(console, line);
   console.WriteLineEnd();
