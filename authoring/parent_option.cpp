@@ -1,5 +1,7 @@
 #include "authoring/parent_option.h"
 
+#include <algorithm>
+
 #include "text/text_file.h"
 
 namespace vak {
@@ -10,6 +12,13 @@ std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option) {
   OptionLines where = options[static_cast<size_t>(option) - 1];
   if (where.linkLine >= lines.size()) return std::nullopt;
   return where;
+}
+
+void FindShownOptions(const RoomLines& lines, std::vector<OptionLines>& options) {
+  options = FindRoomOptions(lines);
+  auto cut = std::find_if(options.begin(), options.end(),
+                          [&](const OptionLines& where) { return where.linkLine >= lines.size(); });
+  options.erase(cut, options.end());
 }
 
 std::optional<EmptyParentOption> ReadEmptyParentOption(const DoorDir& door,

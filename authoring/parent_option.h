@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "authoring/pending_page.h"
 #include "platform/doorfs/door_dir.h"
@@ -15,6 +16,10 @@ namespace vak {
 // The option-th option (from 1); nothing when the room has fewer options
 // or the file ends before its label or link line.
 std::optional<OptionLines> FindShownOption(const RoomLines& lines, int option);
+// Every option in that order, found in one walk of the lines (a reader of
+// every room must not walk a room once per option). The list ends before
+// an option whose label or link line the file does not hold.
+void FindShownOptions(const RoomLines& lines, std::vector<OptionLines>& options);
 
 // The parent as read again, with the place of the chosen option.
 struct EmptyParentOption {

@@ -13,7 +13,8 @@ ClaimJudgement JudgeClaim(const DoorDir& door, const NodeEntry& entry) {
   const std::string fileName = RoomFileName(room);
   if (room <= 0 || !door.FileExists(fileName))
     return {ClaimState::kStale, "room " + FormatInteger(room) + " does not exist"};
-  std::vector<ShownOptionLink> options = ShownOptionLinks(ReadRoomLines(door, fileName));
+  ShownOptionFinder finder;
+  const std::vector<ShownOptionLink>& options = finder.Find(ReadRoomLines(door, fileName));
   if (option <= 0 || static_cast<size_t>(option) > options.size())
     return {ClaimState::kStale, "room " + FormatInteger(room) + " has no option " +
                                     FormatInteger(option)};

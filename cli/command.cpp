@@ -3,7 +3,7 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddNodesCommand(app), AddHelpCommand(app)};
+  return {AddCheckCommand(app), AddNodesCommand(app), AddHelpCommand(app)};
 }
 
 }  // namespace vak

@@ -39,19 +39,23 @@ void AddSharedOptions(CLI::App& app, CliContext& context) {
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
 }
 
+// What an argument no option or command took is called in the refusal.
+std::string_view ExtraKind(const std::string& extra, const CLI::App* command) {
+  if (extra.size() > 1 && extra[0] == '-') return "unknown option";
+  return command != nullptr ? "unexpected argument" : "unknown command";
+}
+
 // The first argument no option or command took, named in one line.
 bool RefuseExtras(const CLI::App& app, const CLI::App* command, std::ostream& err) {
   std::vector<std::string> extras = app.remaining();
   if (command != nullptr && extras.empty()) extras = command->remaining();
   if (extras.empty()) return false;
   const std::string& extra = extras.front();
-  const bool isOption = extra.size() > 1 && extra[0] == '-';
-  std::string where = command != nullptr ? command->get_name() + ": " : "";
-  std::string helpHint = command != nullptr ? "vakedit help " + command->get_name()
-                                            : "vakedit --help";
-  err << DiagnosticLine(where + (isOption ? "unknown option '" : command ? "unexpected argument '"
-                                                                         : "unknown command '") +
-                        extra + "'; see " + helpHint)
+  const std::string where = command != nullptr ? command->get_name() + ": " : "";
+  const std::string help =
+      command != nullptr ? "vakedit help " + command->get_name() : "vakedit --help";
+  err << DiagnosticLine(where + std::string(ExtraKind(extra, command)) + " '" + extra +
+                        "'; see " + help)
       << "\n";
   return true;
 }

@@ -44,7 +44,8 @@ int ListNodes(const CliContext& context, const DoorDir& door) {
     ClaimJudgement judgement = JudgeClaim(door, entry);
     std::string state(StateName(judgement.state));
     if (!judgement.reason.empty()) state += " (" + judgement.reason + ")";
-    context.out << TableRow(std::to_string(node), entry.roomLine, entry.optionLine, state)
+    context.out << TableRow(std::to_string(node), Printable(entry.roomLine),
+                            Printable(entry.optionLine), state)
                 << "\n";
   }
   return exit_status::kSuccess;

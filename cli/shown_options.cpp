@@ -1,16 +1,13 @@
 #include "cli/shown_options.h"
 
-#include "authoring/parent_option.h"
-
 namespace vak {
 
-std::vector<ShownOptionLink> ShownOptionLinks(const RoomLines& lines) {
-  std::vector<ShownOptionLink> options;
-  for (int number = 1;; ++number) {
-    std::optional<OptionLines> where = FindShownOption(lines, number);
-    if (!where) return options;
-    options.push_back({where->labelLine, where->linkLine, ShownLink(lines[where->linkLine])});
-  }
+const std::vector<ShownOptionLink>& ShownOptionFinder::Find(const RoomLines& lines) {
+  FindShownOptions(lines, places_);
+  options_.clear();
+  for (const OptionLines& where : places_)
+    options_.push_back({where, ShownLink(lines[where.linkLine])});
+  return options_;
 }
 
 }  // namespace vak

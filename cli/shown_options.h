@@ -5,21 +5,29 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "authoring/parent_option.h"
 #include "store/room_file.h"
 
 namespace vak {
 
 struct ShownOptionLink {
-  size_t labelLine = 0;  // indexes into the room's lines
-  size_t linkLine = 0;
+  OptionLines where;  // indexes into the room's lines
   // The room the display follows; nothing for a link word that is no number.
   std::optional<RoomNumber> link;
 };
 
-// Every option of the room in the order the display numbers them.
-std::vector<ShownOptionLink> ShownOptionLinks(const RoomLines& lines);
+// Finds options room after room, keeping its lists' room between rooms.
+class ShownOptionFinder {
+ public:
+  // Every option of the room in the order the display numbers them; valid
+  // until the next call.
+  const std::vector<ShownOptionLink>& Find(const RoomLines& lines);
+
+ private:
+  std::vector<OptionLines> places_;
+  std::vector<ShownOptionLink> options_;
+};
 
 }  // namespace vak

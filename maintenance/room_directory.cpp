@@ -28,11 +28,18 @@ Kind SpellingKind(std::string_view name, long room) {
 
 }  // namespace
 
-RoomDirectory::RoomDirectory(const DoorDir& door) {
+RoomDirectory::RoomDirectory(const DoorDir& door) : RoomDirectory(door, [](std::string_view) {}) {}
+
+RoomDirectory::RoomDirectory(const DoorDir& door,
+                             const std::function<void(std::string_view)>& otherEntry) {
   // A listing cut short would make rooms look missing: compaction would
   // then lower the count below them and delete would leave links to them.
-  int failed = door.ForEachEntry("", [this](std::string_view name) {
-    if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) Add(*room, name);
+  int failed = door.ForEachEntry("", [&](std::string_view name) {
+    if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) {
+      Add(*room, name);
+    } else {
+      otherEntry(name);
+    }
   });
   if (failed) throw RunTimeError(failed);
   CountBlocks();

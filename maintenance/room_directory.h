@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class RoomDirectory {
   // Lists the door directory once; a listing that fails stops the
   // program with the run-time error report.
   explicit RoomDirectory(const DoorDir& door);
+  // The same listing also hands every name that is no room to otherEntry,
+  // so a reader of the whole door lists a large directory once.
+  RoomDirectory(const DoorDir& door, const std::function<void(std::string_view)>& otherEntry);
 
   bool Exists(long room) const;
   // A second file that names the same room in another spelling, if any

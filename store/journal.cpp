@@ -212,7 +212,7 @@ Recovery RecoverJournal(const DoorDir& door) {
     RecoveryKind kind = stopped.damaged() ? RecoveryKind::kDamaged : RecoveryKind::kStopped;
     return {kind, operation, stopped.what()};
   } catch (const RunTimeError& error) {
-    return {RecoveryKind::kStopped, operation, failing + ": " + CodeReason(error.code())};
+    return {RecoveryKind::kStopped, operation, failing + ": " + ErrorReason(error)};
   }
 }
 

@@ -25,42 +25,8 @@ std::function<void(size_t)>& StepHook() {
   return hook;
 }
 
-// The system's own words for a failure, in lower case, as the sysop's
-// shell would print them ("operation not permitted").
-std::string SystemReason(int err) {
-  std::string reason = std::strerror(err);
-  for (char& c : reason) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return reason;
-}
-
 }  // namespace
 
-std::string CodeReason(int code) {
-  switch (code) {
-    case dos::kFileNotFound:
-      return "file not found";
-    case dos::kPathNotFound:
-      return "path not found";
-    case dos::kTooManyOpenFiles:
-      return "too many open files";
-    case dos::kAccessDenied:
-      return "access denied";
-    case dos::kDiskWriteError:
-      return "the disk is full";
-    case dos::kInvalidNumericFormat:
-      return "it does not hold a number";
-    case dos::kWriteProtected:
-      return "the disk is write-protected";
-    case dos::kDriveNotReady:
-      return "the drive is not ready";
-    case dos::kWriteFault:
-      return "write fault";
-    case dos::kReadFault:
-      return "read fault";
-    default:
-      return "general failure";
-  }
-}
 
 JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
                                bool damaged)
@@ -121,7 +87,7 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
         return std::nullopt;
     }
   } catch (const RunTimeError& error) {
-    return Failure{failing + ": " + CodeReason(error.code()), error.code()};
+    return Failure{failing + ": " + ErrorReason(error), error.code()};
   }
   return std::nullopt;
 }
@@ -150,7 +116,7 @@ std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& s
     madeAt_ = step.to;
     return std::nullopt;
   }
-  if (err) return Failure{failing + ": " + SystemReason(err), DosCodeFromErrno(err)};
+  if (err) return Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)};
   return std::nullopt;
 }
 
@@ -159,7 +125,7 @@ std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step
   int err = 0;
   MoveResult moved = MoveExactNoReplace(door_, step.from, step.to, err);
   if (moved == MoveResult::kFailed)
-    return Failure{failing + ": " + SystemReason(err), DosCodeFromErrno(err)};
+    return Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)};
   if (moved == MoveResult::kSourceMissing && !ExactEntryExists(door_, step.to))
     return Failure{"neither " + step.from + " nor " + step.to + " is there", dos::kFileNotFound,
                    true};
@@ -184,7 +150,7 @@ std::optional<StepApplier::Failure> StepApplier::CheckMadeBefore() const {
     try {
       ReadExactFile(door_, madeAt_, bytes);
     } catch (const RunTimeError& error) {
-      return Failure{madeAt_ + " cannot be read: " + CodeReason(error.code()), error.code()};
+      return Failure{madeAt_ + " cannot be read: " + ErrorReason(error), error.code()};
     }
     if (bytes.size() == madeBefore_->size && StagedChecksum(bytes) == madeBefore_->checksum)
       return std::nullopt;

@@ -13,9 +13,6 @@
 
 namespace vak {
 
-// The words for a failure known only by its DOS code ("access denied").
-std::string CodeReason(int code);
-
 class StepApplier {
  public:
   StepApplier(const DoorDir& door, const RemoveRoomFile& remove);

@@ -38,7 +38,10 @@ NodeTable ParseNodeTable(TextFileReader& reader) {
   NodeTable table;
   while (!reader.AtEnd()) {
     std::string roomLine = reader.ReadWholeLine();
-    if (roomLine == kNodeTableEnd) break;
+    if (roomLine == kNodeTableEnd) {
+      table.endSeen = true;
+      break;
+    }
     // A room line that ends the file has an empty option line, which
     // reads as 0 like any line that is no number.
     std::string optionLine = reader.AtEnd() ? std::string() : reader.ReadWholeLine();

@@ -30,6 +30,8 @@ struct NodeEntry {
 // Every entry of the file, however many, in node order.
 struct NodeTable {
   std::vector<NodeEntry> entries;
+  // False when the file ended without its "END" line.
+  bool endSeen = false;
 };
 
 // A node line as a number: leading blanks, then one whole number; any

@@ -46,12 +46,19 @@ int ColourFromLine(std::string_view line) {
 }
 
 RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName) {
-  TextFileReader reader(door, fileName);
   RoomLines lines;
-  do {
-    lines.push_back(reader.ReadWholeLine());
-  } while (!reader.AtEnd());
+  ReadRoomLines(door.OpenForReading(fileName), lines);
   return lines;
+}
+
+void ReadRoomLines(InputFile file, RoomLines& lines) {
+  TextFileReader reader(std::move(file));
+  size_t count = 0;
+  do {
+    if (count == lines.size()) lines.emplace_back();
+    reader.ReadWholeLine(lines[count++]);
+  } while (!reader.AtEnd());
+  lines.resize(count);
 }
 
 std::string RoomFileBytes(const RoomLines& lines) {

@@ -51,6 +51,9 @@ using RoomLines = std::vector<std::string>;
 // Reads every line (at least one: an empty file is one empty line).
 // Throws RunTimeError when the file is missing or cannot be read.
 RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName);
+// The same from a file already open, into lines whose strings are reused:
+// a reader of every room allocates only for a room longer than the last.
+void ReadRoomLines(InputFile file, RoomLines& lines);
 
 // The bytes WriteRoomLines writes: every line followed by CR LF.
 std::string RoomFileBytes(const RoomLines& lines);

@@ -25,6 +25,8 @@ class TextFileReader {
   bool AtEnd();
   // The next line whole, however long, without its end.
   std::string ReadWholeLine();
+  // The same into a string whose room is reused, for a reader of many files.
+  void ReadWholeLine(std::string& line);
   // The next line cut at 255 characters; the rest of it is skipped.
   std::string ReadFileLine();
   // Skips blanks, control codes and line ends, then converts the word that
@@ -37,8 +39,16 @@ class TextFileReader {
 
  private:
   // The next byte without taking it, or -1 at the end (Ctrl-Z included).
-  int Peek();
-  std::string ReadLine(size_t limit);
+  // Inline for the bytes already in the buffer: it is called several
+  // times a line.
+  int Peek() {
+    if (!ended_ && position_ < filled_ && buffer_[position_] != kCtrlZ)
+      return static_cast<unsigned char>(buffer_[position_]);
+    return PeekSlowly();
+  }
+  int PeekSlowly();
+  static constexpr char kCtrlZ = 26;
+  void ReadLine(size_t limit, std::string& line);
   void Take() { ++position_; }
 
   InputFile file_;

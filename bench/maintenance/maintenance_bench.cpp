@@ -9,7 +9,6 @@
 //   bench_maintenance [DIR [SIZE...]]
 //   valgrind --tool=massif --soname-synonyms=somalloc=nouserintercepts
 //       bench_maintenance DIR --heap 30000 compact|delete|none
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,11 +19,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/support/bench_files.h"
+#include "bench/support/generated_door.h"
 #include "bench/support/heap_count.h"
 #include "console/console.h"
 #include "maintenance/compact_rooms.h"
@@ -36,59 +35,13 @@
 
 namespace {
 
+using bench::MakeStore;
+using bench::ReadFile;
+using bench::RoomBytes;
+using bench::Store;
+using bench::TimeReadEveryRoom;
 using bench::WriteFile;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::perror(path.c_str()), std::exit(1);
-  std::string bytes(4096, '\0');
-  size_t filled = 0;
-  for (ssize_t n; (n = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0;) {
-    filled += static_cast<size_t>(n);
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  ::close(fd);
-  bytes.resize(filled);
-  return bytes;
-}
-
-struct Store {
-  std::string dir;
-  int rooms = 0;
-  std::vector<bool> exists;  // by room number
-  std::vector<std::vector<int>> links;
-};
-
-std::string RoomBytes(int room, const std::vector<int>& links) {
-  std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\n3\r\nBench\r\n";
-  for (int line = 1; line <= 10; ++line)
-    bytes += "`" + std::to_string(line % 10) + "A line of the page, as long as callers write.\r\n";
-  for (size_t i = 0; i < links.size(); ++i)
-    bytes += "`O\r\nOption " + std::to_string(i + 1) + "\r\n" + std::to_string(links[i]) + "\r\n";
-  return bytes;
-}
-
-// One number in ten has no room; the last room always exists.
-Store MakeStore(const std::string& dir, int rooms) {
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  Store store{dir, rooms, std::vector<bool>(rooms + 1), std::vector<std::vector<int>>(rooms + 1)};
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> anyRoom(1, rooms);
-  std::uniform_int_distribution<int> tenth(0, 9);
-  for (int room = 1; room <= rooms; ++room) {
-    store.exists[room] = room == rooms || tenth(random) != 0;
-    if (!store.exists[room]) continue;
-    store.links[room] = {anyRoom(random), anyRoom(random), anyRoom(random)};
-    WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", RoomBytes(room, store.links[room]));
-  }
-  WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
-  // The node table of a door whose nodes are all idle.
-  WriteFile(dir + "/NODES.VAK", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n");
-  ::sync();
-  return store;
-}
 
 struct Run {
   double ms;
@@ -143,16 +96,6 @@ double TimeCompactionFloor(const Store& store, const CompactionPlan& plan) {
       std::rename(path.c_str(),
                   (store.dir + "/RM" + std::to_string(plan.newNumber[room]) + ".VAK").c_str());
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double TimeDeleteFloor(const Store& store) {
-  Clock::time_point start = Clock::now();
-  size_t total = 0;
-  for (int room = 1; room <= store.rooms; ++room)
-    if (store.exists[room])
-      total += ReadFile(store.dir + "/RM" + std::to_string(room) + ".VAK").size();
-  if (total == 0) std::exit(1);
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -217,7 +160,7 @@ int main(int argc, char** argv) {
       store = MakeStore(base, rooms);
       run = TimeOperation(base, "yn", vak::DeleteRoom, rooms, victim);
       store = MakeStore(base, rooms);
-      deletion.Take(run, TimeDeleteFloor(store));
+      deletion.Take(run, TimeReadEveryRoom(store));
     }
     for (auto [name, figures] : {std::pair{"compaction", compaction}, {"delete", deletion}})
       std::printf("%7d  %-10s %12.1f %10.1f %7.2f %14zu\n", rooms, name, figures.operationMs,

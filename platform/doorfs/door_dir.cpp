@@ -111,11 +111,15 @@ bool DoorDir::IsDirectory(std::string_view dosPath) const {
 int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   if (!spelling) return MissingCode(dosPath);
+  return TryOpenSpelled(*spelling, file);
+}
+
+int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file) const {
   // Anything but a regular file (a folder, a FIFO) is refused as DOS
   // refuses to open a folder.
-  int fd = OpenDoorEntry(fd_, *spelling, O_RDONLY);
+  int fd = OpenDoorEntry(fd_, spelling, O_RDONLY);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
-  file = InputFile(fd, std::string(dosPath));
+  file = InputFile(fd, spelling);
   return 0;
 }
 

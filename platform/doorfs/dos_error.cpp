@@ -17,14 +17,14 @@ std::string DosSpelling(std::string_view file) {
   return text;
 }
 
+}  // namespace
+
 std::string ReasonText(int err) {
   if (err == kNotPlainEntry) return "not a plain file or folder";
   std::string text = std::strerror(err);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
-
-}  // namespace
 
 RunTimeError::RunTimeError(int code)
     : std::runtime_error("Runtime error " + std::to_string(code)), code_(code) {}
@@ -35,6 +35,37 @@ RunTimeError::RunTimeError(int code, std::string_view file, std::string_view ver
       file_(DosSpelling(file)),
       verb_(verb),
       err_(err) {}
+
+std::string DosCodeMeaning(int code) {
+  switch (code) {
+    case dos::kFileNotFound:
+      return "file not found";
+    case dos::kPathNotFound:
+      return "path not found";
+    case dos::kTooManyOpenFiles:
+      return "too many open files";
+    case dos::kAccessDenied:
+      return "access denied";
+    case dos::kDiskWriteError:
+      return "the disk is full";
+    case dos::kInvalidNumericFormat:
+      return "it does not hold a number";
+    case dos::kWriteProtected:
+      return "the disk is write-protected";
+    case dos::kDriveNotReady:
+      return "the drive is not ready";
+    case dos::kWriteFault:
+      return "write fault";
+    case dos::kReadFault:
+      return "read fault";
+    default:
+      return "general failure";
+  }
+}
+
+std::string ErrorReason(const RunTimeError& error) {
+  return error.systemError() != 0 ? ReasonText(error.systemError()) : DosCodeMeaning(error.code());
+}
 
 std::string DiagnosticLine(const RunTimeError& error) {
   if (error.file().empty()) return {};

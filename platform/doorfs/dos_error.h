@@ -52,6 +52,12 @@ class RunTimeError : public std::runtime_error {
 // "vakedit: VAK.DAT: cannot read: no such file or directory", the line on
 // standard error after the report; empty when the error names no file.
 std::string DiagnosticLine(const RunTimeError& error);
+// The system's reason for an errno, in lower case ("permission denied").
+std::string ReasonText(int err);
+// A DOS code in words ("access denied"), for failures that carry no errno.
+std::string DosCodeMeaning(int code);
+// Why the operation failed: the system's reason when known, else the code's.
+std::string ErrorReason(const RunTimeError& error);
 
 enum class IoKind { kOpen, kRead, kWrite, kOther };
 

@@ -43,6 +43,35 @@ TEST(FindShownOptionTest, OptionsAsTheDisplayNumbersThem) {
   }
 }
 
+// The one walk that lists every option finds what asking for each option
+// in turn finds, on the rooms of the table above and more.
+TEST(FindShownOptionTest, AllOptionsInOneWalkAgreeWithEachOne) {
+  const RoomLines bodies[] = {
+      {"text", "`O", "One", "1", "`O", "Two", "0"},
+      {"go `Onow", "Inline", "0", "`O", "Two", "0"},
+      {"`O`O", "A", "1", "B", "2"},
+      {"`O", "`O", "1", "`O", "Two", "0"},
+      {"``O", "`O", "One", "0"},
+      {"end`", "O", "`O", "One", "0"},
+      {"`O", "One", "1", "`O", "Two"},
+      {"`O"},
+      {},
+  };
+  for (const RoomLines& body : bodies) {
+    const RoomLines lines = WithBody(body);
+    std::vector<OptionLines> all{{99, 99}};  // what was there before is replaced
+    FindShownOptions(lines, all);
+    size_t option = 0;
+    while (std::optional<OptionLines> one = FindShownOption(lines, int(option) + 1)) {
+      ASSERT_LT(option, all.size()) << body.size();
+      EXPECT_EQ(all[option].labelLine, one->labelLine);
+      EXPECT_EQ(all[option].linkLine, one->linkLine);
+      ++option;
+    }
+    EXPECT_EQ(all.size(), option) << "options of a body of " << body.size() << " lines";
+  }
+}
+
 TEST(FindShownOptionTest, OnlyTheFirst255CharactersAreWalked) {
   RoomLines lines = WithBody({std::string(254, 'x') + "`O", "One", "1", "`O", "Two", "0"});
   std::optional<OptionLines> found = FindShownOption(lines, 1);

@@ -294,11 +294,11 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
     std::string line;
   } cases[] = {
       {"completed, then a folder in the journal", {"DONE", "STRAY/"},
-       " ~VAKJRNL cannot be removed: access denied" + left},
+       " ~VAKJRNL cannot be removed: is a directory" + left},
       {"rolled back, then a folder in the journal", {"R1", "STRAY/"},
-       " ~VAKJRNL cannot be removed: access denied" + left},
+       " ~VAKJRNL cannot be removed: is a directory" + left},
       {"a folder for a manifest", {"COMMIT", "MANIFEST/"},
-       " ~VAKJRNL/MANIFEST cannot be read: access denied" + left},
+       " ~VAKJRNL/MANIFEST cannot be read: is a directory" + left},
   };
   for (const Case& c : cases) {
     TempDoor fresh;

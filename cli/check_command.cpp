@@ -1,0 +1,40 @@
+// `vakedit check [--json]`: every fault of the door, one line each, and
+// exit status 1 when there is any. Reads the door and changes nothing.
+#include "cli/check_report.h"
+#include "cli/command.h"
+#include "cli/door_check.h"
+#include "cli/door_job.h"
+#include "cli/exit_status.h"
+#include "cli/progress_bar.h"
+
+namespace vak {
+
+Command AddCheckCommand(CLI::App& app) {
+  auto json = std::make_shared<bool>(false);
+  CLI::App* check = app.add_subcommand(
+      "check", "Read the whole door and report every fault found (exit status 1 when any)");
+  check->add_flag("--json", *json,
+                  "One JSON object per finding per line (kind, room, option, file, detail), "
+                  "then a summary object");
+  check->footer(FindingKindsHelp() +
+                "\n\nExit status: 0 no findings, 1 findings, 2 a usage error, 3 a file could "
+                "not be read.");
+  auto run = [json](const CliContext& context) {
+    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
+      DoorCheck result;
+      {
+        ProgressBar progress(context.err, context.errIsTerminal && !context.quiet, "rooms");
+        result = CheckDoor(door, [&](long done, long total) { progress.Update(done, total); });
+      }
+      if (*json) {
+        WriteCheckJson(context.out, result);
+      } else {
+        WriteCheckText(context.out, result);
+      }
+      return result.FindingCount() == 0 ? exit_status::kSuccess : exit_status::kFound;
+    });
+  };
+  return {check, run};
+}
+
+}  // namespace vak

@@ -1,0 +1,235 @@
+#include "cli/door_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <span>
+#include <thread>
+
+#include "cli/diagnostic.h"
+#include "cli/door_files_check.h"
+#include "cli/room_check.h"
+#include "cli/room_graph.h"
+#include "maintenance/room_directory.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/files.h"
+#include "text/number_rule.h"
+
+namespace vak {
+
+namespace {
+
+constexpr RoomNumber kHighestRoom = 32767;
+constexpr RoomNumber kEntrance = 1;
+
+// Rooms read by one worker, from one thread: at most this many workers,
+// and a stretch of at least this many rooms each, since a small door is
+// read before a thread would have started.
+constexpr size_t kMostWorkers = 4;
+constexpr long kLeastStretch = 4096;
+
+bool WithinCount(const std::optional<RoomNumber>& roomCount, RoomNumber room) {
+  return !roomCount || room <= *roomCount;
+}
+
+// A room's targets in a stretch's links end with this, which no link
+// that joins the graph can be.
+constexpr RoomNumber kEndOfRoom = 0;
+
+// One stretch of room numbers, read by one worker in number order: its
+// findings, and the links of its rooms that a caller can reach (every
+// existing room's targets, then kEndOfRoom), joined into the graph in
+// order once every stretch is read. The room for the work is kept from
+// room to room, so that a room costs no allocation.
+struct RoomStretch {
+  long first = 0;
+  long last = 0;
+  FindingList findings;
+  std::vector<RoomNumber> links;
+  RoomLines lines;
+  ShownOptionFinder options;
+  std::vector<RoomNumber> targets;
+};
+
+struct RoomsRead {
+  const DoorDir& door;
+  const RoomDirectory& rooms;
+  std::optional<RoomNumber> roomCount;
+  std::atomic<long> done{0};
+};
+
+// The room's lines, or the DOS code of the failure to read them.
+int ReadRoom(const RoomsRead& read, RoomStretch& stretch, const std::string& fileName) {
+  // Opened by the name the listing gave: no room costs a lookup.
+  InputFile file;
+  if (int failed = read.door.TryOpenSpelled(fileName, file)) return failed;
+  try {
+    ReadRoomLines(std::move(file), stretch.lines);
+  } catch (const RunTimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+// Reads one room and adds its findings; gives the rooms its options lead
+// to, when a caller can reach it by number.
+void CheckOneRoom(const RoomsRead& read, RoomStretch& stretch, RoomNumber room) {
+  const std::string fileName = read.rooms.Spelling(room);
+  auto add = [&](FindingKind kind, std::string detail) {
+    stretch.findings.push_back({kind, room, std::nullopt, fileName, std::move(detail)});
+  };
+  stretch.targets.clear();
+  if (read.rooms.SecondSpelling(room))
+    add(FindingKind::kTwoSpellings, "another file also names room " + FormatInteger(room) +
+                                        "; the browser shows " + fileName);
+  const bool withinCount = WithinCount(read.roomCount, room);
+  if (!withinCount)
+    add(FindingKind::kStrayRoom, "above the count of " + FormatInteger(*read.roomCount) +
+                                     ": the browser cannot open it by number");
+  if (int failed = ReadRoom(read, stretch, fileName)) {
+    add(FindingKind::kUnreadableRoom, "cannot be read: " + DosCodeMeaning(failed));
+    return;
+  }
+  CheckRoom({read.rooms, read.roomCount}, room, fileName, stretch.lines, stretch.options,
+            stretch.targets, stretch.findings);
+  if (!withinCount) stretch.targets.clear();
+}
+
+void ReadStretch(RoomsRead& read, RoomStretch& stretch) {
+  for (long number = stretch.first; number <= stretch.last; ++number) {
+    const auto room = static_cast<RoomNumber>(number);
+    if (!read.rooms.Exists(room)) continue;
+    CheckOneRoom(read, stretch, room);
+    stretch.links.insert(stretch.links.end(), stretch.targets.begin(), stretch.targets.end());
+    stretch.links.push_back(kEndOfRoom);
+    read.done.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+// Splits 1..highest into stretches of about equal numbers of rooms.
+std::vector<RoomStretch> Stretches(const RoomDirectory& rooms, RoomNumber highest, long total) {
+  const size_t workers = std::clamp<size_t>(
+      std::min<size_t>(std::thread::hardware_concurrency(), size_t(total / kLeastStretch)), 1,
+      kMostWorkers);
+  std::vector<RoomStretch> stretches(workers);
+  long first = 1;
+  for (size_t i = 0; i < workers; ++i) {
+    long last = highest;
+    if (i + 1 < workers) {
+      last = first;
+      const long share = total * long(i + 1) / long(workers);
+      while (last < highest && rooms.Rank(last) < share) ++last;
+    }
+    stretches[i].first = first;
+    stretches[i].last = last;
+    first = last + 1;
+  }
+  return stretches;
+}
+
+// Reads every room, the stretches side by side, saying how far it has come
+// about ten times a second.
+std::vector<RoomStretch> ReadRooms(RoomsRead& read, RoomNumber highest, long total,
+                                   const CheckProgress& progress) {
+  std::vector<RoomStretch> stretches = Stretches(read.rooms, highest, total);
+  std::vector<std::future<void>> workers;
+  for (RoomStretch& stretch : stretches)
+    workers.push_back(
+        std::async(std::launch::async, [&read, &stretch] { ReadStretch(read, stretch); }));
+  for (std::future<void>& worker : workers) {
+    while (worker.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+      progress(read.done.load(std::memory_order_relaxed), total);
+  }
+  for (std::future<void>& worker : workers) worker.get();  // a worker's exception, if any
+  progress(read.done.load(), total);
+  return stretches;
+}
+
+// The links of every stretch, in room order; each stretch's list is given
+// back as soon as it has joined.
+RoomGraph JoinLinks(const RoomDirectory& rooms, RoomNumber highest,
+                    std::vector<RoomStretch>& stretches) {
+  size_t links = 0;
+  for (const RoomStretch& stretch : stretches) links += stretch.links.size();
+  RoomGraph graph(size_t(highest) + 1, links);
+  for (RoomStretch& stretch : stretches) {
+    auto next = stretch.links.begin();
+    for (long number = stretch.first; number <= stretch.last; ++number) {
+      const auto room = static_cast<RoomNumber>(number);
+      if (!rooms.Exists(room)) continue;
+      auto end = std::find(next, stretch.links.end(), kEndOfRoom);
+      graph.AddLinks(room, std::span<const RoomNumber>(&*next, size_t(end - next)));
+      next = end + 1;
+    }
+    stretch.links = {};
+  }
+  return graph;
+}
+
+void AddOrphans(const RoomsRead& read, const RoomGraph& graph, RoomNumber highest,
+                FindingList& orphans) {
+  const std::vector<bool> reached = graph.ReachedFrom(kEntrance, size_t(highest) + 1);
+  for (long number = 1; number <= highest; ++number) {
+    const auto room = static_cast<RoomNumber>(number);
+    if (!read.rooms.Exists(room) || !WithinCount(read.roomCount, room) || reached[room]) continue;
+    orphans.push_back({FindingKind::kOrphan, room, std::nullopt, read.rooms.Spelling(room), ""});
+  }
+}
+
+bool ByRoom(const Finding& a, const Finding& b) { return a.room < b.room; }
+
+}  // namespace
+
+size_t DoorCheck::FindingCount() const {
+  size_t count = orphans.size() + claimFindings.size() + doorFindings.size();
+  for (const FindingList& stretch : roomFindings) count += stretch.size();
+  return count;
+}
+
+void DoorCheck::ForEachFinding(const std::function<void(const Finding&)>& visit) const {
+  // A merge of the lists by room; of one room, the room's own findings
+  // first, then its orphan line, then claims on it.
+  std::vector<const FindingList*> lists;
+  for (const FindingList& stretch : roomFindings) lists.push_back(&stretch);
+  lists.push_back(&orphans);
+  lists.push_back(&claimFindings);
+  std::vector<size_t> next(lists.size(), 0);
+  for (;;) {
+    const Finding* pick = nullptr;
+    size_t from = 0;
+    for (size_t i = 0; i < lists.size(); ++i) {
+      if (next[i] == lists[i]->size()) continue;
+      const Finding& candidate = (*lists[i])[next[i]];
+      if (pick == nullptr || ByRoom(candidate, *pick)) pick = &candidate, from = i;
+    }
+    if (pick == nullptr) break;
+    ++next[from];
+    visit(*pick);
+  }
+  for (const Finding& finding : doorFindings) visit(finding);
+}
+
+DoorCheck CheckDoor(const DoorDir& door, const CheckProgress& progress) {
+  DoorCheck check;
+  DoorEntries entries;
+  const RoomDirectory rooms(door, [&](std::string_view name) { entries.Visit(name); });
+  check.roomCount = CheckCountFile(door, entries, check.doorFindings);
+  check.entranceExists = rooms.Exists(kEntrance);
+  const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
+  const long total = rooms.Rank(kHighestRoom);
+  RoomsRead read{door, rooms, check.roomCount};
+  std::vector<RoomStretch> stretches = ReadRooms(read, highest, total, progress);
+  check.roomsRead = read.done.load();
+  AddOrphans(read, JoinLinks(rooms, highest, stretches), highest, check.orphans);
+  for (RoomStretch& stretch : stretches) check.roomFindings.push_back(std::move(stretch.findings));
+  CheckSysopNames(door, entries, check.doorFindings);
+  CheckNodeTable(door, entries, check.claimFindings, check.doorFindings);
+  CheckWorkFiles(door, entries, check.doorFindings);
+  std::stable_sort(check.claimFindings.begin(), check.claimFindings.end(), ByRoom);
+  std::stable_sort(check.doorFindings.begin(), check.doorFindings.end(),
+                   [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  return check;
+}
+
+}  // namespace vak

@@ -1,0 +1,151 @@
+#include "cli/door_files_check.h"
+
+#include "authoring/work_file.h"
+#include "cli/claim_state.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/file_lock.h"
+#include "platform/doorfs/files.h"
+#include "store/journal.h"
+#include "store/node_table.h"
+#include "store/room_count.h"
+#include "store/sysop_names.h"
+#include "text/number_rule.h"
+
+namespace vak {
+
+namespace {
+
+constexpr size_t kCountFileLines = 4;
+constexpr std::string_view kImportWorkPrefix = "~VAKIMP.";
+constexpr int16_t kOwnNode = 0;
+constexpr std::string_view kDataFiles[] = {kRoomCountFileName, kSysopNamesFileName,
+                                           kNodeTableFileName};
+
+void Add(FindingList& findings, FindingKind kind, std::string file, std::string detail) {
+  findings.push_back({kind, std::nullopt, std::nullopt, std::move(file), std::move(detail)});
+}
+
+bool IsChangeInProgress(std::string_view name) {
+  return name == kJournalFolder || name.substr(0, kImportWorkPrefix.size()) == kImportWorkPrefix;
+}
+
+bool IsOwnWorkFile(std::string_view name) {
+  return SameNameIgnoringCase(name, WorkFileName(kOwnNode));
+}
+
+// What a leftover is to the sysop.
+std::string LeftoverDetail(std::string_view name) {
+  if (IsChangeInProgress(name))
+    return "a change to the rooms cut short; the next start of vakedit completes or undoes it";
+  if (IsTemporaryName(name)) return "a temporary file of a vakedit cut short";
+  return "a page typed in a vakedit cut short; typing the next page replaces it";
+}
+
+// The page vakedit's own node is typing lives in WORK0.VAK while the copy
+// typing it holds WORK0.LCK; without a holder it is a page cut short.
+bool WorkFileInUse(const DoorDir& door, const DoorEntries& entries) {
+  if (!entries.HasWorkLock()) return false;
+  FileLock probe(door, WorkLockName(kOwnNode), LockWait::kGiveUp, LockMode::kShared);
+  return !probe.IsHeld();
+}
+
+// The name for a finding about a data file: the spelling the program
+// reads, or capitals for a file that is missing.
+std::string FileNamed(const DoorDir& door, const DoorEntries& entries, std::string_view dataFile) {
+  if (!entries.Has(dataFile)) return UpperCase(dataFile);
+  return door.Resolve(dataFile).value_or(UpperCase(dataFile));
+}
+
+}  // namespace
+
+void DoorEntries::Visit(std::string_view name) {
+  for (std::string_view data : kDataFiles)
+    if (SameNameIgnoringCase(name, data)) dataFiles_[UpperCase(data)].emplace_back(name);
+  if (SameNameIgnoringCase(name, WorkLockName(kOwnNode))) hasWorkLock_ = true;
+  if (IsChangeInProgress(name) || IsTemporaryName(name) || IsOwnWorkFile(name))
+    workFiles_.emplace_back(name);
+}
+
+bool DoorEntries::Has(std::string_view dataFile) const {
+  return dataFiles_.count(UpperCase(dataFile)) != 0;
+}
+
+std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries& entries,
+                                         FindingList& findings) {
+  const std::string file = FileNamed(door, entries, kRoomCountFileName);
+  if (!entries.Has(kRoomCountFileName)) {
+    Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
+    return std::nullopt;
+  }
+  const size_t lines = ReadRoomLines(door, kRoomCountFileName).size();
+  if (lines < kCountFileLines)
+    Add(findings, FindingKind::kBadCountFile, file,
+        FormatInteger(long(lines)) + (lines == 1 ? " line" : " lines") + ", fewer than 4");
+  try {
+    return ReadRoomCount(door).roomCount;
+  } catch (const RunTimeError& error) {
+    if (error.code() != dos::kInvalidNumericFormat) throw;
+    Add(findings, FindingKind::kBadCountFile, file,
+        "a line is not a number, so the browser cannot open; rooms are judged without a count");
+    return std::nullopt;
+  }
+}
+
+void CheckSysopNames(const DoorDir& door, const DoorEntries& entries,
+                     FindingList& findings) {
+  const std::string file = FileNamed(door, entries, kSysopNamesFileName);
+  if (!entries.Has(kSysopNamesFileName)) {
+    Add(findings, FindingKind::kNoSysopNames, file, "the names file is missing");
+    return;
+  }
+  const SysopNames names = ReadSysopNames(door);
+  if (names.firstName.empty() && names.lastName.empty()) {
+    Add(findings, FindingKind::kNoSysopNames, file, "no SYSOPFIRST and no SYSOPLAST name");
+  } else if (names.firstName.empty()) {
+    Add(findings, FindingKind::kNoSysopNames, file, "no SYSOPFIRST name");
+  } else if (names.lastName.empty()) {
+    Add(findings, FindingKind::kNoSysopNames, file, "no SYSOPLAST name");
+  }
+}
+
+void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
+                    FindingList& claimFindings, FindingList& doorFindings) {
+  const std::string file = FileNamed(door, entries, kNodeTableFileName);
+  if (!entries.Has(kNodeTableFileName)) {
+    Add(doorFindings, FindingKind::kNoNodeTable, file,
+        "no node table: no node can claim an option to write a page");
+    return;
+  }
+  const NodeTable table = ReadNodeTable(door);
+  if (!table.endSeen) Add(doorFindings, FindingKind::kBadNodeTable, file, "no END line");
+  for (size_t node = 0; node < table.entries.size(); ++node) {
+    const NodeEntry& entry = table.entries[node];
+    ClaimJudgement judgement = JudgeClaim(door, entry);
+    if (judgement.state != ClaimState::kStale) continue;
+    claimFindings.push_back({FindingKind::kStaleClaim, NodeLineNumber(entry.roomLine),
+                             NodeLineNumber(entry.optionLine), file,
+                             "node " + FormatInteger(long(node)) + " claims it, but " +
+                                 judgement.reason});
+  }
+}
+
+void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
+                    FindingList& findings) {
+  for (const auto& [data, spellings] : entries.dataFiles()) {
+    if (spellings.size() < 2) continue;
+    std::string detail = FormatInteger(long(spellings.size())) + " files:";
+    for (const std::string& spelling : spellings) detail += " " + spelling;
+    Add(findings, FindingKind::kTwoSpellings, FileNamed(door, entries, data), detail);
+  }
+  const bool workFileInUse = WorkFileInUse(door, entries);
+  for (const std::string& name : entries.workFiles()) {
+    if (IsOwnWorkFile(name) && workFileInUse) continue;
+    // A copy rewriting the node table has its temporary for moments only:
+    // one still there after every room was read is left over.
+    if (IsTemporaryName(name) && !door.Resolve(name)) continue;
+    Add(findings, FindingKind::kLeftoverWorkFile, name, LeftoverDetail(name));
+  }
+}
+
+}  // namespace vak

@@ -1,0 +1,33 @@
+// The rooms and the options between them, for the question which rooms a
+// caller can reach from room 1: every link as two bytes in one vector and
+// where each room's links begin, so 30,000 rooms cost well under a
+// megabyte.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "store/room_file.h"
+
+namespace vak {
+
+class RoomGraph {
+ public:
+  // Room for this many room numbers and links, so the lists never grow by
+  // copying.
+  RoomGraph(size_t rooms, size_t links);
+
+  // Rooms are added in increasing number; a room never added has no links.
+  void AddLinks(RoomNumber room, std::span<const RoomNumber> targets);
+  // Per room number below rooms: true when some chain of options from the
+  // start reaches it (the start itself included).
+  std::vector<bool> ReachedFrom(RoomNumber start, size_t rooms) const;
+
+ private:
+  // Room r's links are targets_[starts_[r]] to targets_[starts_[r + 1]].
+  std::vector<uint32_t> starts_{0};
+  std::vector<RoomNumber> targets_;
+};
+
+}  // namespace vak
