@@ -3,7 +3,8 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddCheckCommand(app), AddNodesCommand(app), AddHelpCommand(app)};
+  return {AddCheckCommand(app), AddNodesCommand(app), AddMapCommand(app), AddPublishCommand(app),
+          AddHelpCommand(app)};
 }
 
 }  // namespace vak

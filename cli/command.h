@@ -24,6 +24,8 @@ struct Command {
 
 Command AddCheckCommand(CLI::App& app);
 Command AddNodesCommand(CLI::App& app);
+Command AddMapCommand(CLI::App& app);
+Command AddPublishCommand(CLI::App& app);
 Command AddHelpCommand(CLI::App& app);
 
 // Every command above, in the order of the help.

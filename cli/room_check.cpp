@@ -8,10 +8,8 @@ namespace vak {
 
 namespace {
 
-// The lines a room holds and the lines of its header, as every change to a
-// room reads them.
+// The lines a room holds, as every change to a room reads them.
 constexpr size_t kMaxRoomLines = 100;
-constexpr size_t kHeaderLines = 4;
 
 struct RoomAt {
   RoomNumber room;

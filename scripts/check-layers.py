@@ -24,8 +24,10 @@ LAYERS = {
     "authoring": ["screens"],
     "packs": ["screens", "platform/archive"],
     "browser": ["maintenance", "authoring"],
+    "map": ["maintenance", "platform/terminal"],
+    "publish": ["map"],
     "shell": ["browser", "packs"],
-    "cli": ["shell"],
+    "cli": ["shell", "publish"],
     "app": ["cli", "platform/terminal"],
 }
 

@@ -8,7 +8,8 @@
 # Without an argument: all of them.
 set -euo pipefail
 
-run=(g++ cmake make pkg-config libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev)
+run=(g++ cmake make pkg-config libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
+     libgraphviz-dev fonts-dejavu-core)
 package=(dpkg-dev file)
 test=(
   "${package[@]}"
@@ -17,7 +18,12 @@ test=(
   clang libclang-rt-14-dev
   valgrind
   lintian groff man-db
+  openssh-server openssh-client sshfs fuse3
+  chromium nodejs
 )
+# npm comes with some builds of nodejs and as a package of its own with
+# Debian's: ask for the package only when the command is missing.
+command -v npm >/dev/null || test+=(npm)
 
 [ $# -eq 0 ] && set -- run package test
 packages=()

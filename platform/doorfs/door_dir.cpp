@@ -14,10 +14,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
+#include "platform/doorfs/no_replace_rename.h"
 
 namespace vak {
 
@@ -165,32 +162,9 @@ int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) cons
     return dos::kAccessDenied;
   }
   std::string target = SpellingForWrite(to);
-  if (::renameat2(fd_, source->c_str(), fd_, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = RenameWithoutReplacing(fd_, *source, target);
+  if (err == 0) return 0;
   // The source is there, so a missing name can only be the target's folder.
-  if (errno == ENOENT) return dos::kPathNotFound;
-  if (errno != EINVAL && errno != ENOSYS) return DosCodeFromErrno(errno);
-  return RenameByLink(*source, target);
-}
-
-// File systems without a no-replace rename (NFS): a hard link fails when
-// the target exists, then the old name goes. Those without hard links as
-// well (a share of the DOS machine mounted by SMB) get a plain rename
-// after the check for the target above, which is all the door's own DOS
-// nodes ever have.
-int DoorDir::RenameByLink(const std::string& source, const std::string& target) const {
-  if (::linkat(fd_, source.c_str(), fd_, target.c_str(), 0) == 0) {
-    if (::unlinkat(fd_, source.c_str(), 0) != 0) return DosCodeFromErrno(errno);
-    return 0;
-  }
-  int err = errno;
-  if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
-    if (EntryExists(target)) {
-      errno = EEXIST;
-      return dos::kAccessDenied;
-    }
-    if (::renameat(fd_, source.c_str(), fd_, target.c_str()) == 0) return 0;
-    err = errno;
-  }
   errno = err;
   return err == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(err);
 }

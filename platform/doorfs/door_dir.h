@@ -69,7 +69,6 @@ class DoorDir {
   // The DOS code for a path that does not resolve: 3 when a folder on the
   // way is missing, 2 when only the file is.
   int MissingCode(std::string_view dosPath) const;
-  int RenameByLink(const std::string& source, const std::string& target) const;
   bool EntryExists(const std::string& relative) const;
 
   std::string path_;

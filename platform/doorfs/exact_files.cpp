@@ -11,10 +11,7 @@
 
 #include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
+#include "platform/doorfs/no_replace_rename.h"
 
 namespace vak {
 
@@ -30,30 +27,6 @@ std::string FolderArgument(const std::string& path) {
 // out of the door.
 void RequireWorkFolders(const DoorDir& door, const std::string& path, const char* verb) {
   if (int err = CheckWorkFolders(door.fd(), path)) ThrowFileError(err, IoKind::kOther, path, verb);
-}
-
-// On a file system without a no-replace rename: a hard link fails when the
-// target exists, then the old name goes. A link left by an interrupted
-// move is the same file under both names, so only the old name has to go.
-MoveResult MoveByLink(const DoorDir& door, const std::string& from, const std::string& to,
-                      int& err) {
-  if (::linkat(door.fd(), from.c_str(), door.fd(), to.c_str(), 0) != 0) {
-    if (errno == ENOENT) return MoveResult::kSourceMissing;
-    if (errno != EEXIST) {
-      err = errno;
-      return MoveResult::kFailed;
-    }
-    struct stat source, target;
-    if (::fstatat(door.fd(), from.c_str(), &source, 0) != 0 ||
-        ::fstatat(door.fd(), to.c_str(), &target, 0) != 0 || source.st_ino != target.st_ino ||
-        source.st_dev != target.st_dev)
-      return MoveResult::kTargetExists;
-  }
-  if (::unlinkat(door.fd(), from.c_str(), 0) != 0 && errno != ENOENT) {
-    err = errno;
-    return MoveResult::kFailed;
-  }
-  return MoveResult::kMoved;
 }
 
 }  // namespace
@@ -191,12 +164,11 @@ MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, cons
                               int& err) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
-  if (::renameat2(door.fd(), from.c_str(), door.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
-    return MoveResult::kMoved;
-  if (errno == EEXIST) return MoveResult::kTargetExists;
-  if (errno == ENOENT) return MoveResult::kSourceMissing;
-  if (errno == EINVAL || errno == ENOSYS) return MoveByLink(door, from, to, err);
-  err = errno;
+  int failed = RenameWithoutReplacing(door.fd(), from, to);
+  if (failed == 0) return MoveResult::kMoved;
+  if (failed == EEXIST) return MoveResult::kTargetExists;
+  if (failed == ENOENT) return MoveResult::kSourceMissing;
+  err = failed;
   return MoveResult::kFailed;
 }
 

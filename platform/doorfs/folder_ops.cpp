@@ -14,10 +14,7 @@
 #include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
+#include "platform/doorfs/no_replace_rename.h"
 
 namespace vak {
 
@@ -47,16 +44,6 @@ std::unordered_map<std::string, std::string> EntriesByCapitals(const DoorDir& do
   return entries;
 }
 
-// Renames without replacing; on file systems that lack that (NFS) a hard
-// link, which also refuses an existing target, then the old name goes.
-int RenameNoReplace(int dirFd, const std::string& from, const std::string& to) {
-  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return errno;
-  if (::unlinkat(dirFd, from.c_str(), 0) != 0) return errno;
-  return 0;
-}
-
 }  // namespace
 
 void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
@@ -73,7 +60,7 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
     auto existing = present.find(capitals);
     int err = 0;
     if (existing == present.end()) {
-      err = RenameNoReplace(door.fd(), source, JoinPath(*to, name));
+      err = RenameWithoutReplacing(door.fd(), source, JoinPath(*to, name));
       if (err == 0) present.emplace(capitals, name);
     } else if (onExisting == OnExisting::kReplace) {
       std::string target = JoinPath(*to, existing->second);

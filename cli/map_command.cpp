@@ -1,0 +1,110 @@
+// `vakedit map`: the rooms and options drawn by Graphviz as SVG, PNG or
+// DOT, to a file, the default MAP.* in the current directory (never among
+// the door's own files unasked), or standard output.
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "cli/command.h"
+#include "cli/diagnostic.h"
+#include "cli/door_job.h"
+#include "cli/exit_status.h"
+#include "map/draw_map.h"
+
+namespace vak {
+
+namespace {
+
+struct MapArguments {
+  std::optional<std::string> output;
+  std::string format = "svg";
+  std::optional<int> around;
+  int depth = MapScope{}.depth;
+  bool all = false;
+};
+
+MapFormat FormatNamed(const std::string& name) {
+  if (name == "png") return MapFormat::kPng;
+  if (name == "dot") return MapFormat::kDot;
+  return MapFormat::kSvg;
+}
+
+int WriteMapFile(const CliContext& context, const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file) file.close();
+  if (!file) {
+    context.err << FileDiagnosticLine(path, "write", errno) << "\n";
+    return exit_status::kFailed;
+  }
+  return exit_status::kSuccess;
+}
+
+int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArguments& arguments) {
+  MapRequest request;
+  request.format = FormatNamed(arguments.format);
+  request.scope.all = arguments.all;
+  request.scope.depth = arguments.depth;
+  if (arguments.around) request.scope.around = static_cast<RoomNumber>(*arguments.around);
+  MapDestination destination =
+      ChooseMapDestination(arguments.output, request.format, context.doorPath);
+  if (!destination.refusal.empty()) {
+    context.err << DiagnosticLine(destination.refusal) << "\n";
+    return exit_status::kFound;
+  }
+  std::ostringstream bytes;
+  try {
+    DoorGraph graph = DrawMap(door, request, bytes, context.err);
+    if (request.scope.around && graph.rooms.empty()) {
+      context.err << DiagnosticLine(RoomFileName(*request.scope.around) +
+                                    ": no such room, so nothing around it to draw")
+                  << "\n";
+      return exit_status::kFound;
+    }
+  } catch (const MapError& error) {
+    context.err << DiagnosticLine(error.what()) << "\n";
+    return exit_status::kFailed;
+  }
+  if (destination.standardOutput) {
+    context.out << bytes.str();
+    context.out.flush();
+    return exit_status::kSuccess;
+  }
+  return WriteMapFile(context, destination.path, bytes.str());
+}
+
+}  // namespace
+
+Command AddMapCommand(CLI::App& app) {
+  auto arguments = std::make_shared<MapArguments>();
+  CLI::App* map = app.add_subcommand(
+      "map", "Draw the rooms and their options as a graph (more than 500 rooms: the "
+             "neighbourhood of room 1, unless --all or --around)");
+  map->add_option("-o,--output", arguments->output,
+                  "Write the map to FILE, or to standard output for -; without it MAP.SVG, "
+                  "MAP.PNG or MAP.DOT in the current directory")
+      ->option_text("FILE");
+  map->add_option("--format", arguments->format, "svg (the default), png or dot")
+      ->check(CLI::IsMember({"svg", "png", "dot"}))
+      ->option_text("FORMAT");
+  CLI::Option* around =
+      map->add_option("--around", arguments->around, "Draw only the rooms near ROOM")
+          ->check(CLI::Range(1, 32767))
+          ->option_text("ROOM");
+  map->add_option("--depth", arguments->depth,
+                  "With --around: how many options away from ROOM (default 3)")
+      ->check(CLI::Range(0, 32767))
+      ->needs(around)
+      ->option_text("N");
+  map->add_flag("--all", arguments->all,
+                "Draw every room, however many, with a layout that scales (sfdp)")
+      ->excludes(around);
+  auto run = [arguments](const CliContext& context) {
+    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
+      return DrawMapJob(context, door, *arguments);
+    });
+  };
+  return {map, run};
+}
+
+}  // namespace vak

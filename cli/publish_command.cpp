@@ -1,0 +1,50 @@
+// `vakedit publish OUTDIR`: the adventure as a static web site, written
+// beside OUTDIR and put in its place only when complete.
+#include "cli/command.h"
+#include "cli/diagnostic.h"
+#include "cli/door_job.h"
+#include "cli/exit_status.h"
+#include "map/map_render.h"
+#include "publish/publish_site.h"
+#include "publish/site_folder.h"
+
+namespace vak {
+
+namespace {
+
+int PublishJob(const CliContext& context, const DoorDir& door, const std::string& outdir) {
+  PublishResult result;
+  try {
+    result = PublishSite(door, outdir, context.err);
+  } catch (const SiteError& error) {
+    context.err << DiagnosticLine(error.what()) << "\n";
+    return exit_status::kFailed;
+  } catch (const MapError& error) {
+    context.err << DiagnosticLine(error.what()) << "\n";
+    return exit_status::kFailed;
+  }
+  if (!result.refusal.empty()) {
+    context.err << DiagnosticLine(result.refusal) << "\n";
+    return exit_status::kFound;
+  }
+  context.out << "published " << result.pages << (result.pages == 1 ? " room" : " rooms")
+              << " to " << outdir << "\n";
+  return exit_status::kSuccess;
+}
+
+}  // namespace
+
+Command AddPublishCommand(CLI::App& app) {
+  auto outdir = std::make_shared<std::string>();
+  CLI::App* publish = app.add_subcommand(
+      "publish", "Make a static web site of the adventure in OUTDIR (a new folder, or a site "
+                 "published before)");
+  publish->add_option("OUTDIR", *outdir, "The site's folder")->required();
+  auto run = [outdir](const CliContext& context) {
+    return RunDoorJob(context, LockMode::kShared,
+                      [&](const DoorDir& door) { return PublishJob(context, door, *outdir); });
+  };
+  return {publish, run};
+}
+
+}  // namespace vak

@@ -1,0 +1,57 @@
+#include "map/draw_map.h"
+
+#include <sys/stat.h>
+
+namespace vak {
+
+namespace {
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+DoorGraph DrawMap(const DoorDir& door, const MapRequest& request, std::ostream& out,
+                  std::ostream& diagnostics) {
+  DoorGraph graph = ReadDoorGraph(door, request.scope, diagnostics);
+  MapStyle style;
+  style.format = request.format;
+  style.layout = LayoutFor(graph, request.scope.all);
+  std::string bytes = RenderDoorGraph(graph, style);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return graph;
+}
+
+std::string DefaultMapFileName(MapFormat format) {
+  switch (format) {
+    case MapFormat::kPng:
+      return "MAP.PNG";
+    case MapFormat::kDot:
+      return "MAP.DOT";
+    case MapFormat::kSvg:
+      break;
+  }
+  return "MAP.SVG";
+}
+
+MapDestination ChooseMapDestination(const std::optional<std::string>& output, MapFormat format,
+                                    const std::string& doorPath) {
+  MapDestination destination;
+  if (output) {
+    destination.standardOutput = *output == "-";
+    if (!destination.standardOutput) destination.path = *output;
+    return destination;
+  }
+  destination.path = DefaultMapFileName(format);
+  if (SameDirectory(".", doorPath)) {
+    destination.refusal = "the current directory is the door: name the map's file with -o FILE"
+                          " (or -o - for standard output)";
+  }
+  return destination;
+}
+
+}  // namespace vak

@@ -1,0 +1,130 @@
+// `vakedit map` and `vakedit publish` through the command line: where the
+// map goes, what is refused and with which status, what a run prints.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/command_line.h"
+#include "tests/support/svg_items.h"
+#include "tests/support/temp_door.h"
+
+namespace vak::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+CliRun Vakedit(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  CommandLineOutcome outcome = RunCommandLine(args, out, err, false);
+  EXPECT_FALSE(outcome.interactive);
+  return {outcome.status, out.str(), err.str()};
+}
+
+// Runs in a folder of its own beside the door, and back where it was after.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  ~InFolder() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+class MapPublishCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    door.WriteCount(2);
+    door.WriteRoom(1, "The Gate", {}, {{"In", "2"}});
+    door.WriteRoom(2, "The Hall", {}, {{"Out", "1"}});
+  }
+  void TearDown() override { fs::remove_all(work); }
+
+  TempDoor door;
+  fs::path work = fs::path(door.path()).parent_path() /
+                  ("work-" + fs::path(door.path()).filename().string());
+};
+
+TEST_F(MapPublishCommandTest, MapGoesWhereItIsToldAndNeverIntoTheDoorUnasked) {
+  InFolder here(work);
+  CliRun standard = Vakedit({"-C", door.path(), "map", "-o", "-"});
+  EXPECT_EQ(standard.status, 0);
+  std::map<std::string, SvgItem> items = SvgItems(standard.out);
+  EXPECT_EQ(items["room2"].text, "2  The Hall");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+  };
+  const Case kCases[] = {
+      {{"map"}, "MAP.SVG"},
+      {{"map", "--format", "png"}, "MAP.PNG"},
+      {{"map", "--format", "dot"}, "MAP.DOT"},
+      {{"map", "-o", "drawn.svg", "--around", "2", "--depth", "1"}, "drawn.svg"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> args{"-C", door.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    CliRun run = Vakedit(args);
+    EXPECT_EQ(run.status, 0) << c.file << run.err;
+    EXPECT_GT(fs::file_size(work / c.file), 100u) << c.file;
+  }
+
+  std::vector<std::string> doorFiles = door.Names();
+  fs::current_path(door.path());
+  CliRun inDoor = Vakedit({"map"});
+  EXPECT_EQ(inDoor.status, 1);
+  EXPECT_EQ(inDoor.err,
+            "vakedit: the current directory is the door: name the map's file with -o FILE (or -o "
+            "- for standard output)\n");
+  EXPECT_EQ(door.Names(), doorFiles);
+}
+
+TEST_F(MapPublishCommandTest, MapAroundAMissingRoomIsRefused) {
+  CliRun run = Vakedit({"-C", door.path(), "map", "-o", "-", "--around", "9"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vakedit: RM9.vak: no such room, so nothing around it to draw\n");
+}
+
+TEST_F(MapPublishCommandTest, MapUsageErrors) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"map", "--format", "gif"}, {"map", "--all", "--around", "1"},
+        {"map", "--depth", "2"}, {"map", "--around", "0"}}) {
+    std::vector<std::string> full{"-C", door.path()};
+    full.insert(full.end(), args.begin(), args.end());
+    EXPECT_EQ(Vakedit(full).status, 2) << args.back();
+  }
+}
+
+TEST_F(MapPublishCommandTest, PublishMakesTheSiteAndRefusesOtherFolders) {
+  fs::path site = work / "site";
+  fs::create_directories(work);
+  CliRun first = Vakedit({"-C", door.path(), "publish", site.string()});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "published 2 rooms to " + site.string() + "\n");
+  EXPECT_TRUE(fs::exists(site / "room2.html"));
+  EXPECT_EQ(Vakedit({"-C", door.path(), "publish", site.string()}).status, 0);
+
+  fs::create_directories(work / "mine");
+  CliRun refused = Vakedit({"-C", door.path(), "publish", (work / "mine").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("is not a site vakedit published"), std::string::npos);
+  CliRun inDoor = Vakedit({"-C", door.path(), "publish", door.path() + "/SITE"});
+  EXPECT_EQ(inDoor.status, 1);
+  EXPECT_FALSE(fs::exists(fs::path(door.path()) / "SITE"));
+  EXPECT_EQ(Vakedit({"-C", door.path(), "publish"}).status, 2);
+}
+
+}  // namespace
+}  // namespace vak::test

@@ -1,0 +1,163 @@
+// Publishing a site: what the site holds, the folders it may replace and
+// those it refuses, and that the old site stays whole until the new one
+// is complete.
+#include "publish/publish_site.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/doorfs/dos_error.h"
+#include "publish/site_folder.h"
+#include "tests/support/svg_items.h"
+#include "tests/support/temp_door.h"
+#include "tests/support/tree_door.h"
+
+namespace vak::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteSmallDoor(const TempDoor& door) {
+  door.WriteCount(4);
+  door.WriteLines("VAK.CFG", {"SYSOPFIRST Ann", "SYSOPLAST Lee"});
+  door.WriteRoom(1, "The <b>Gate</b>", {"Rain."}, {{"In", "2"}, {"Wait", "0"}}, "Ann");
+  door.WriteRoom(2, "The Hall", {}, {{"Down", "4"}}, "Bob");
+  door.WriteRoom(4, "The Cellar", {}, {}, "Ann");
+  door.WriteRoom(6, "Stray", {}, {}, "Cy");
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct Published {
+  PublishResult result;
+  std::string diagnostics;
+};
+
+Published Publish(const TempDoor& door, const std::string& outdir) {
+  std::ostringstream diagnostics;
+  Published published{PublishSite(door.dir(), outdir, diagnostics), ""};
+  published.diagnostics = diagnostics.str();
+  return published;
+}
+
+class PublishSiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteSmallDoor(door);
+    fs::create_directories(place);
+  }
+  void TearDown() override { fs::remove_all(place); }
+
+  TempDoor door;
+  fs::path place = fs::path(door.path()).parent_path() /
+                   ("site-" + fs::path(door.path()).filename().string());
+};
+
+TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheIndexAndTheStyleSheet) {
+  fs::path site = place / "site";
+  Published published = Publish(door, site);
+  ASSERT_EQ(published.result.refusal, "");
+  EXPECT_EQ(published.result.pages, 3u);
+  EXPECT_EQ(published.result.authors, 2u);
+  EXPECT_EQ(Names(site), (std::set<std::string>{".vakedit-site", "index.html", "room1.html",
+                                                "room2.html", "room4.html", "style.css"}));
+  EXPECT_EQ(Names(place), std::set<std::string>{"site"});
+
+  std::string index = ReadFile(site / "index.html");
+  EXPECT_NE(index.find("<a href=\"room1.html\">room 1, The &lt;b&gt;Gate&lt;/b&gt;</a>"),
+            std::string::npos);
+  EXPECT_NE(index.find("3 rooms, written by 2 authors."), std::string::npos);
+  std::map<std::string, SvgItem> map = SvgItems(index);
+  EXPECT_EQ(map["room1"].text, "1  The <b>Gate</b>");
+  EXPECT_EQ(map["room2"].link, "room2.html");
+  EXPECT_EQ(map["room6"].link, "");  // above the count: no page
+  EXPECT_EQ(index.find("<b>"), std::string::npos);
+}
+
+TEST_F(PublishSiteTest, LargeDoorsIndexMapShowsTheEntrancesNeighbourhood) {
+  TempDoor large;
+  WriteTreeDoor(large, 600);
+  fs::path site = place / "large";
+  Published published = Publish(large, site);
+  ASSERT_EQ(published.result.refusal, "");
+  EXPECT_EQ(published.result.pages, 600u);
+  std::string index = ReadFile(site / "index.html");
+  EXPECT_NE(index.find("The map shows the 255 rooms nearest the entrance."), std::string::npos);
+  EXPECT_NE(published.diagnostics.find("drawing the 255 rooms within 7 options of room 1"),
+            std::string::npos)
+      << published.diagnostics;
+  std::map<std::string, SvgItem> map = SvgItems(index);
+  EXPECT_TRUE(map.count("room255"));
+  EXPECT_FALSE(map.count("room256"));
+  EXPECT_EQ(map["beyond256"].link, "room256.html");
+}
+
+TEST_F(PublishSiteTest, PreviousSiteIsReplacedWhole) {
+  fs::path site = place / "site";
+  ASSERT_EQ(Publish(door, site).result.refusal, "");
+  std::ofstream(site / "old.html") << "left from before";
+  door.WriteRoom(2, "The New Hall", {}, {}, "Bob");
+  ASSERT_EQ(Publish(door, site).result.refusal, "");
+  EXPECT_FALSE(fs::exists(site / "old.html"));
+  EXPECT_NE(ReadFile(site / "room2.html").find("The New Hall"), std::string::npos);
+  EXPECT_EQ(Names(place), std::set<std::string>{"site"});
+}
+
+TEST_F(PublishSiteTest, RefusesEveryFolderThatIsNotAPublishedSite) {
+  fs::create_directories(place / "mine");
+  std::ofstream(place / "mine" / "notes.txt") << "the sysop's";
+  std::ofstream(place / "file") << "a file";
+  fs::create_directories(fs::path(door.path()) / "WWW");
+  struct Case {
+    const char* name;
+    std::string outdir;
+    const char* refusal;
+  };
+  const Case kCases[] = {
+      {"a folder of other files", (place / "mine").string(), "is not a site vakedit published"},
+      {"a file", (place / "file").string(), "is not a site vakedit published"},
+      {"the door", door.path(), "is the door directory or inside it"},
+      {"the door by another path", door.path() + "/.", "is the door directory or inside it"},
+      {"a folder in the door", door.path() + "/WWW", "is the door directory or inside it"},
+      {"a new folder in the door", door.path() + "/SITE", "is the door directory or inside it"},
+      {"the door's parent", fs::path(door.path()).parent_path().string(), "holds the door directory"},
+  };
+  std::vector<std::string> doorFiles = door.Names();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Published published = Publish(door, c.outdir);
+    EXPECT_NE(published.result.refusal.find(c.refusal), std::string::npos) << published.result.refusal;
+  }
+  EXPECT_EQ(ReadFile(place / "mine" / "notes.txt"), "the sysop's");
+  EXPECT_EQ(ReadFile(place / "file"), "a file");
+  EXPECT_EQ(door.Names(), doorFiles);
+  EXPECT_EQ(Names(place), (std::set<std::string>{"file", "mine"}));
+}
+
+TEST_F(PublishSiteTest, FailedPublishLeavesThePreviousSiteAndNoFolderBehind) {
+  fs::path site = place / "site";
+  ASSERT_EQ(Publish(door, site).result.refusal, "");
+  std::string before = ReadFile(site / "room1.html");
+  // A room that cannot be read: its name is a folder's.
+  fs::create_directories(fs::path(door.path()) / "RM3.VAK");
+  EXPECT_THROW(Publish(door, site), RunTimeError);
+  EXPECT_EQ(ReadFile(site / "room1.html"), before);
+  EXPECT_EQ(Names(place), std::set<std::string>{"site"});
+}
+
+}  // namespace
+}  // namespace vak::test

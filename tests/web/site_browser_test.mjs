@@ -1,0 +1,223 @@
+// The published sites in a real browser: Debian's headless Chromium driven
+// by puppeteer-core, with animations off so blinking text cannot make a
+// check flaky. Each check prints one line; any failure ends with status 1.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) =>
+    (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
+const demo = path.join(args.sites, 'demo-site');
+const hostile = path.join(args.sites, 'hostile-site');
+const pageUrl = (site, name) => pathToFileURL(path.join(site, name)).href;
+
+let failures = 0;
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${ok || !detail ? '' : `: ${detail}`}`);
+  if (!ok) failures += 1;
+}
+
+const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+const cssRgb = (hex) => `rgb(${rgb(hex).join(', ')})`;
+const YELLOW = '#ffff55';   // colour 14, room 1's title and options
+const CYAN = '#55ffff';     // colour 11, room 1's author
+const GREY = '#aaaaaa';     // colour 7, the body
+
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.setViewport({ width: 1000, height: 1400 });
+  return page;
+}
+
+// The colour of the text element of the screen that contains `text`.
+async function colourOf(page, text) {
+  return page.evaluate((wanted) => {
+    const spans = [...document.querySelectorAll('pre.screen span')];
+    const span = spans.find((s) => s.textContent.includes(wanted));
+    return span ? getComputedStyle(span).color : null;
+  }, text);
+}
+
+async function rectOf(page, text) {
+  return page.evaluate((wanted) => {
+    const spans = [...document.querySelectorAll('pre.screen span')];
+    const span = spans.find((s) => s.textContent.includes(wanted));
+    if (!span) return null;
+    const range = document.createRange();
+    const node = span.firstChild;
+    const at = node.textContent.indexOf(wanted);
+    range.setStart(node, at);
+    range.setEnd(node, at + wanted.length);
+    const r = range.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  }, text);
+}
+
+// How many pixels of the screenshot inside `rect` lie within `tolerance`
+// of `hex` on every channel, counted by a canvas in a blank page.
+async function pixelsNear(browser, png, rect, hex, tolerance = 40) {
+  const blank = await browser.newPage();
+  try {
+    return await blank.evaluate(async (data, r, want, tol) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(Math.floor(r.x), Math.floor(r.y),
+                                           Math.ceil(r.width), Math.ceil(r.height)).data;
+      let near = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if ([0, 1, 2].every((c) => Math.abs(pixels[i + c] - want[c]) <= tol)) near += 1;
+      }
+      return near;
+    }, png, rect, rgb(hex), tolerance);
+  } finally {
+    await blank.close();
+  }
+}
+
+async function checkColours(browser) {
+  const page = await openPage(browser);
+  await page.goto(pageUrl(demo, 'room1.html'));
+  const body = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  check('page background is black', body === 'rgb(0, 0, 0)', body);
+  const expected = [
+    ['title', 'The Gate of Hollowhour House', YELLOW],
+    ['author', 'by Lamplighter', CYAN],
+    ['body', 'The last bus coughs away', GREY],
+    ['option', 'Walk up the gravel drive', YELLOW],
+  ];
+  for (const [what, text, hex] of expected) {
+    const colour = await colourOf(page, text);
+    check(`computed colour of the ${what}`, colour === cssRgb(hex), `${colour} for ${text}`);
+  }
+  const optionIsLink = await page.evaluate(() =>
+    [...document.querySelectorAll('a.option')].some((a) => a.textContent.includes('Walk up')));
+  check('the option is a link', optionIsLink);
+
+  const png = await page.screenshot({ encoding: 'base64' });
+  for (const [what, text, hex] of expected) {
+    const rect = await rectOf(page, text);
+    const near = rect ? await pixelsNear(browser, png, rect, hex) : 0;
+    check(`screenshot shows the ${what} in its colour`, near >= 20, `${near} pixels`);
+    const elsewhere = rect ? await pixelsNear(browser, png, rect, '#ff00ff', 60) : 1;
+    check(`screenshot shows no stray colour in the ${what}`, elsewhere === 0, `${elsewhere}`);
+  }
+  const gap = await rectOf(page, 'Room # 1');
+  if (gap) {
+    // The blank stretch between "Room # 1" and the centred title.
+    const blankRect = { x: gap.x + gap.width + 10, y: gap.y, width: 80, height: gap.height };
+    const black = await pixelsNear(browser, png, blankRect, '#000000', 8);
+    check('screenshot is black between the room number and the title',
+          black === Math.ceil(blankRect.width) * Math.ceil(blankRect.height), `${black}`);
+  }
+  await page.close();
+}
+
+async function checkLinks(browser) {
+  const page = await openPage(browser);
+  await page.goto(pageUrl(demo, 'index.html'));
+  const heading = await page.$eval('h1', (h) => h.textContent);
+  check('index names the entrance', heading === 'The Gate of Hollowhour House', heading);
+  const route = [
+    ['a[href="room1.html"]', 'room1.html', 'The Gate of Hollowhour House'],
+    ['Walk up the gravel drive', 'room2.html', 'The Hall of a Hundred Clocks'],
+    ['Take the left door', 'room3.html', 'The Workshop'],
+    ['Untie the string', 'room6.html', null],
+  ];
+  for (const [what, file, title] of route) {
+    const handle = await page.evaluateHandle((wanted) => (wanted.startsWith('a[')
+      ? document.querySelector(wanted)
+      : [...document.querySelectorAll('a.option')].find((a) => a.textContent.includes(wanted))),
+    what);
+    const element = handle.asElement();
+    if (!element) {
+      check(`link "${what}" is on the page`, false);
+      break;
+    }
+    await Promise.all([page.waitForNavigation(), element.click()]);
+    const at = path.basename(new URL(page.url()).pathname);
+    check(`following "${what}" leads to ${file}`, at === file, at);
+    if (title) {
+      const shown = await page.$eval('pre.screen', (pre) => pre.textContent);
+      check(`${file} shows its title`, shown.includes(title));
+    }
+  }
+  const deep = await page.$eval('pre.screen', (pre) => pre.textContent.split('\n')[0]);
+  check('three options deep the room number shows', deep.startsWith('Room # 6'), deep);
+  await page.close();
+}
+
+async function checkHostile(browser) {
+  const page = await openPage(browser);
+  const dialogs = [];
+  page.on('dialog', async (dialog) => { dialogs.push(dialog.message()); await dialog.dismiss(); });
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pageUrl(hostile, 'room2.html'));
+  const state = await page.evaluate(() => ({
+    ran: window.ran,
+    scripts: document.querySelectorAll('script').length,
+    images: document.querySelectorAll('img').length,
+    styles: document.querySelectorAll('style').length,
+    links: [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')),
+    text: document.querySelector('pre.screen').textContent,
+    background: getComputedStyle(document.body).backgroundColor,
+  }));
+  check('no script of the room ran', state.ran === undefined && dialogs.length === 0);
+  check('the page holds no script, image or style element',
+        state.scripts === 0 && state.images === 0 && state.styles === 0,
+        JSON.stringify(state));
+  check('links lead only to the site\'s pages',
+        state.links.every((href) => /^(room\d+|index)\.html$/.test(href)), state.links.join(' '));
+  check('only the page and its style sheet were loaded',
+        requests.every((url) => /\/hostile-site\/(room2\.html|style\.css)$/.test(url)),
+        requests.join(' '));
+  check('the background stays black', state.background === 'rgb(0, 0, 0)', state.background);
+  for (const shown of ['<script>window.ran=1</script>', '"><img src=x onerror=window.ran=1>',
+                       '</pre><script>window.ran=1</script>', '<img src=x onerror="window.ran=1">',
+                       '<script>window.ran=1</script> & &amp; javascript:window.ran=1 \u263A\u2190\u00C7\u00A0',
+                       '<style>body{background:red}</style>',
+                       ' ( 1 ) <a href="javascript:window.ran=1">x</a>']) {
+    check(`the room shows ${JSON.stringify(shown)} as text`, state.text.includes(shown));
+  }
+  await page.goto(pageUrl(hostile, 'index.html'));
+  const index = await page.evaluate(() => ({
+    ran: window.ran, scripts: document.querySelectorAll('script').length,
+    map: document.querySelector('svg') !== null,
+    label: [...document.querySelectorAll('svg text')].some((t) => t.textContent.includes('<script>')),
+  }));
+  check('the index map shows the hostile title as text and runs nothing',
+        index.ran === undefined && index.scripts === 0 && index.map && index.label,
+        JSON.stringify(index));
+  await page.close();
+}
+
+const profile = mkdtempSync(path.join(tmpdir(), 'vak-chromium-'));
+const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+               '--force-prefers-reduced-motion', '--font-render-hinting=none',
+               // Containers often give /dev/shm only a few megabytes.
+               '--disable-dev-shm-usage'];
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: args.chromium, headless: true,
+                                         args: flags, ignoreDefaultArgs: ['--headless=new'] });
+try {
+  await checkColours(browser);
+  await checkLinks(browser);
+  await checkHostile(browser);
+} catch (error) {
+  check('the browser test ran to its end', false, error.stack);
+} finally {
+  await browser.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(failures ? 1 : 0);
