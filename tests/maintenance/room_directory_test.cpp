@@ -61,7 +61,7 @@ TEST(RoomDirectoryTest, RanksAndTheHighestCountExistingRoomsOnly) {
     long room;
     RoomNumber rank;
     RoomNumber highest;
-  } cases[] = {{0, 0, 0}, {1, 1, 1}, {4, 2, 2}, {63, 3, 5}, {64, 4, 64},
+  } cases[] = {{0, 0, 0},   {1, 1, 1},    {4, 2, 2},     {63, 3, 5},     {64, 4, 64},
                {65, 5, 65}, {199, 5, 65}, {200, 6, 200}, {32767, 6, 200}};
   for (const Case& c : cases) {
     EXPECT_EQ(rooms.Rank(c.room), c.rank) << c.room;

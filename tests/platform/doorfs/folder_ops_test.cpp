@@ -27,9 +27,15 @@ TEST(FolderOpsTest, MoveMeetsANameTakenInAnySpellingAsAsked) {
     Names inBackup;
     Names leftInDoor;
   } cases[] = {
-      {"refused", OnExisting::kRefuse, dos::kAccessDenied, {"RM1.VAK", "rm2.vak"},
+      {"refused",
+       OnExisting::kRefuse,
+       dos::kAccessDenied,
+       {"RM1.VAK", "rm2.vak"},
        {"RM2.VAK", "RM3.VAK", "~BACKUP"}},
-      {"replaced, the old spelling kept", OnExisting::kReplace, 0, {"RM1.VAK", "RM3.VAK", "rm2.vak"},
+      {"replaced, the old spelling kept",
+       OnExisting::kReplace,
+       0,
+       {"RM1.VAK", "RM3.VAK", "rm2.vak"},
        {"~BACKUP"}},
   };
   for (const Case& c : cases) {
