@@ -273,18 +273,27 @@ std::string DotText(Agraph_t* graph) {
   return std::string(data, size);
 }
 
+// One Graphviz context for the whole run, never freed: its text-size
+// plug-in keeps font names from one context in a cache that outlives it,
+// so a second map drawn after a context is freed (publish draws the index
+// map after others, a test draws many) would read freed memory.
+GVC_t* GraphvizContext() {
+  static GVC_t* context = gvContext();
+  return context;
+}
+
 std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
-  std::unique_ptr<GVC_t, decltype(&gvFreeContext)> context(gvContext(), &gvFreeContext);
+  GVC_t* context = GraphvizContext();
   const char* engine = style.layout == MapLayout::kScalable ? "sfdp" : "dot";
-  if (gvLayout(context.get(), graph, engine) != 0)
+  if (gvLayout(context, graph, engine) != 0)
     throw MapError(std::string("cannot lay out the map with ") + engine);
   char* data = nullptr;
   unsigned int size = 0;
   const char* format = style.format == MapFormat::kPng ? "png" : "svg";
-  int failed = gvRenderData(context.get(), graph, format, &data, &size);
+  int failed = gvRenderData(context, graph, format, &data, &size);
   std::string bytes = failed || !data ? std::string() : std::string(data, size);
   if (data) gvFreeRenderData(data);
-  gvFreeLayout(context.get(), graph);
+  gvFreeLayout(context, graph);
   if (failed) throw MapError(std::string("cannot render the map as ") + format);
   return bytes;
 }

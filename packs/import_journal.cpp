@@ -1,5 +1,6 @@
-// The journal's lines: a mark, the phase, the pack's count, and the three
-// lines of the count file the import writes back.
+// The journal's lines: a mark, the phase, the pack's count, the three
+// lines of the count file the import writes back, and in the commit record
+// the rooms' spellings, then an end line that shows the record is whole.
 #include "packs/import_journal.h"
 
 #include "platform/doorfs/files.h"
@@ -10,17 +11,31 @@ namespace vak {
 namespace {
 
 constexpr std::string_view kJournalMark = "VAKEDIT ROOM PACK IMPORT";
+constexpr std::string_view kEndLine = "END";
 
 std::string_view PhaseWord(ImportPhase phase) {
   switch (phase) {
-    case ImportPhase::kStage:
-      return "STAGE";
+    case ImportPhase::kCommit:
+      return "COMMIT";
     case ImportPhase::kBackUp:
       return "BACKUP";
     case ImportPhase::kInstall:
       return "INSTALL";
+    case ImportPhase::kStage:
+    case ImportPhase::kDamaged:
+      break;
   }
   return "STAGE";
+}
+
+// The room lines up to the end line; false when the file ends first.
+bool ReadRooms(TextFileReader& reader, std::vector<std::string>& rooms) {
+  while (!reader.AtEnd()) {
+    std::string line = reader.ReadWholeLine();
+    if (line == kEndLine) return true;
+    rooms.push_back(std::move(line));
+  }
+  return false;
 }
 
 }  // namespace
@@ -31,6 +46,10 @@ void WriteImportJournal(const DoorDir& door, const ImportJournal& journal) {
   file.WriteLine(PhaseWord(journal.phase));
   file.WriteLine(journal.roomCount);
   for (const std::string& line : journal.countLines) file.WriteLine(line);
+  if (journal.phase == ImportPhase::kCommit) {
+    for (const std::string& room : journal.rooms) file.WriteLine(room);
+    file.WriteLine(kEndLine);
+  }
   file.Commit();
 }
 
@@ -42,6 +61,11 @@ std::optional<ImportJournal> ReadImportJournal(const DoorDir& door) {
   std::string phase = reader.ReadWholeLine();
   journal.roomCount = reader.ReadWholeLine();
   for (std::string& line : journal.countLines) line = reader.ReadWholeLine();
+  if (phase == PhaseWord(ImportPhase::kCommit)) {
+    bool whole = ReadRooms(reader, journal.rooms) && !journal.roomCount.empty();
+    journal.phase = whole ? ImportPhase::kCommit : ImportPhase::kDamaged;
+    return journal;
+  }
   if (journal.roomCount.empty()) phase.clear();
   if (phase == PhaseWord(ImportPhase::kBackUp)) {
     journal.phase = ImportPhase::kBackUp;

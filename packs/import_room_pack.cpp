@@ -1,13 +1,14 @@
 // The import screen and the order of its effects: confirm, name, find the
 // pack, ask when another node is writing a page, unpack into the staging
-// folder, read the pack's count and the count file's lines, and only then
-// swap the room sets under the journal.
+// folder, read the pack's count and the count file's lines, check the
+// door, write the commit record, and only then move the pack's rooms in.
 #include "packs/import_room_pack.h"
 
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_journal.h"
+#include "packs/import_plan.h"
 #include "packs/import_steps.h"
 #include "packs/pack_name.h"
 #include "platform/doorfs/dos_error.h"
@@ -50,17 +51,18 @@ std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
   return lines;
 }
 
-// DOS would refuse to delete these, and the import would then fail half
-// way; it is refused before anything changes.
-void RefuseReadOnlyFiles(const DoorDir& door) {
-  if (door.IsReadOnly(kRoomCountFileName) || AnyFileReadOnly(door, "", kRoomFilePattern))
-    StopWithError(dos::kAccessDenied);
-}
+// How far the import got before anything of the door changed.
+struct Staged {
+  std::optional<ImportJournal> journal;  // committed; nothing when it stopped
+  std::string refusal;                   // why it stopped, when the door stops it
+};
 
-// Unpacks the pack into the staging folder and reads what the swap needs.
-// Nothing when PKUNZIP could not unpack it; the program stops (and the
-// staging goes) when the pack has no count or the count file is missing.
-std::optional<ImportJournal> StagePack(Session& session, const std::string& pack) {
+// Unpacks the pack into the staging folder, reads what the import needs,
+// checks the door and writes the commit record. No journal when PKUNZIP
+// could not unpack the pack or the door refuses the import; the program
+// stops (and the staging goes) when the pack has no count or the count
+// file is missing.
+Staged StagePack(Session& session, const std::string& pack) {
   const DoorDir& door = session.door;
   TryRemoveFolderTree(door, kImportStagingFolder);
   ImportJournal journal;
@@ -70,21 +72,44 @@ std::optional<ImportJournal> StagePack(Session& session, const std::string& pack
                              " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder));
     if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
       AbandonStagedImport(door);
-      return std::nullopt;
+      return {};
     }
     TextFileReader info(door, StagedPath(kPackInfoFileName));
     journal.roomCount = FormatInteger(info.ReadFileInteger());
     info.Close();
     journal.countLines = ReadCountLines(door);
-    RefuseReadOnlyFiles(door);
+    ImportPlan plan = PlanImport(door);
+    if (!plan.refusal.empty()) {
+      AbandonStagedImport(door);
+      return {std::nullopt, plan.refusal};
+    }
+    journal.rooms = std::move(plan.rooms);
     SyncDoorFiles(door);
-    journal.phase = ImportPhase::kBackUp;
+    journal.phase = ImportPhase::kCommit;
     WriteImportJournal(door, journal);
   } catch (...) {
     AbandonStagedImport(door);
     throw;
   }
-  return journal;
+  return {journal, ""};
+}
+
+// An import another copy of vakedit committed and left unfinished is
+// completed before a new one may take its staging folder and journal.
+void CompletePendingImport(const DoorDir& door) {
+  std::optional<ImportJournal> pending = ReadImportJournal(door);
+  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged)
+    CompleteImport(door, *pending);
+}
+
+// The words of a step that could not be done, then the run-time error:
+// the journal stays, and the next start completes the import.
+[[noreturn]] void StopImport(Console& console, const std::string& lead,
+                             const ImportStepFailed& failure) {
+  if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
+  WriteOwnMessage(console, lead + failure.words() + ".");
+  console.WriteLineEnd();
+  throw RunTimeError(failure.code());
 }
 
 }  // namespace
@@ -109,24 +134,43 @@ AfterImport ImportRoomPack(Session& session) {
     return AfterImport::kPackMenu;
   }
   if (!MayRenumberRooms(session, LineStart::kAtLineStart)) return AfterImport::kPackMenu;
-  std::optional<ImportJournal> staged = StagePack(session, pack);
-  if (!staged) {
-    ShowArchiverFailure(console);
-    return AfterImport::kPackMenu;
+  try {
+    CompletePendingImport(session.door);
+    Staged staged = StagePack(session, pack);
+    if (!staged.refusal.empty()) {
+      ShowRefusal(console, staged.refusal);
+    } else if (!staged.journal) {
+      ShowArchiverFailure(console);
+    } else {
+      // A Ctrl-Break from here on takes effect once the rooms are in.
+      console.WithBreakHeld([&] { CompleteImport(session.door, *staged.journal); });
+    }
+  } catch (const ImportStepFailed& failure) {
+    StopImport(console, " The room pack import stopped: ", failure);
   }
-  // A Ctrl-Break from here on takes effect once the rooms are swapped.
-  console.WithBreakHeld([&] { CompleteImport(session.door, *staged); });
   return AfterImport::kPackMenu;
 }
 
 std::optional<std::string> RecoverInterruptedImport(Session& session) {
-  std::optional<ImportJournal> journal = ReadImportJournal(session.door);
+  const DoorDir& door = session.door;
+  std::optional<ImportJournal> journal = ReadImportJournal(door);
   if (!journal) return std::nullopt;
-  if (journal->phase == ImportPhase::kStage) {
-    AbandonStagedImport(session.door);
-    return " The interrupted room pack import was rolled back; no room was changed.";
+  switch (journal->phase) {
+    case ImportPhase::kStage:
+      AbandonStagedImport(door);
+      return " The interrupted room pack import was rolled back; no room was changed.";
+    case ImportPhase::kDamaged:
+      StopImport(
+          session.console, " The interrupted room pack import cannot be completed: ",
+          ImportStepFailed(dos::kGeneralFailure, std::string(kImportJournalName) + " is damaged"));
+    default:
+      break;
   }
-  session.console.WithBreakHeld([&] { CompleteImport(session.door, *journal); });
+  try {
+    session.console.WithBreakHeld([&] { CompleteImport(door, *journal); });
+  } catch (const ImportStepFailed& failure) {
+    StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
+  }
   return " The interrupted room pack import was completed.";
 }
 

@@ -32,7 +32,7 @@ LAYERS = {
 }
 
 # Folders whose code is not the program: each links the program whole.
-NOT_CODE = {"tests", "bench", "fuzz", "examples", "packaging", "man", "docs", "scripts"}
+NOT_CODE = {"tests", "bench", "fuzz", "sanitize", "examples", "packaging", "man", "docs", "scripts"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

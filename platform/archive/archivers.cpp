@@ -3,6 +3,8 @@
 // engines in pack_files and unpack_archive.
 #include "platform/archive/archivers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/archive/archive_output.h"
@@ -14,19 +16,26 @@ namespace vak {
 
 namespace {
 
-// The files of the door directory that match any of the patterns, in name
-// order so that the same rooms always give the same pack; the archive
-// itself is never packed into itself.
-std::vector<std::string> FilesToPack(const DoorDir& door, std::string_view archivePath,
-                                     const std::vector<std::string>& patterns) {
+// The regular files of the door directory that match any of the patterns,
+// with their sizes and times, in name order so that the same rooms always
+// give the same pack; the archive itself is never packed into itself. One
+// listing and one status per file: PKZIP asks nothing more of them.
+std::vector<PackedFile> FilesToPack(const DoorDir& door, std::string_view archivePath,
+                                    const std::vector<std::string>& patterns) {
   std::optional<std::string> archive = door.Resolve(archivePath);
-  std::vector<std::string> names;
-  for (const std::string& pattern : patterns)
-    for (std::string& name : door.ListMatching("", pattern))
-      if (name != archive) names.push_back(std::move(name));
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  std::vector<PackedFile> files;
+  door.ForEachEntry("", [&](std::string_view name) {
+    if (name == archive) return;
+    auto matches = [name](const std::string& pattern) { return MatchesDosPattern(name, pattern); };
+    if (std::none_of(patterns.begin(), patterns.end(), matches)) return;
+    struct stat st;
+    std::string spelling(name);
+    if (::fstatat(door.fd(), spelling.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+      files.push_back(PackedFile{spelling, static_cast<uint64_t>(st.st_size), st.st_mtime});
+  });
+  std::sort(files.begin(), files.end(),
+            [](const PackedFile& a, const PackedFile& b) { return a.name < b.name; });
+  return files;
 }
 
 bool HasFolderPart(std::string_view pattern) {

@@ -41,10 +41,12 @@ struct EntryJudgement {
 // Names twice in one archive are the caller's to find.
 EntryJudgement JudgeEntry(const ZipEntryLayout& entry);
 
-// A file as a pack would hold it.
+// A file as a pack would hold it: its exact spelling in the door
+// directory, and the size and time of last change the listing found.
 struct PackedFile {
   std::string name;
   uint64_t size = 0;
+  int64_t modified = 0;
 };
 
 // Why this PKUNZIP would refuse a pack of these files, naming the file at

@@ -6,7 +6,6 @@
 #include "platform/archive/pack_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/archive/archive_sink.h"
 #include "platform/archive/entry_rules.h"
+#include "platform/archive/process_settings.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -38,8 +38,10 @@ struct PackJob {
 
 struct FileSource {
   PackJob* job;
-  std::string name;
+  PackedFile file;
   int fd = -1;
+  uint64_t taken = 0;  // bytes read so far
+  bool atEnd = false;
   zip_error_t error;
 };
 
@@ -48,18 +50,14 @@ zip_int64_t FailWith(zip_error_t& error, int zipError, int err) {
   return -1;
 }
 
+// The size and time the listing found: the file is not asked again.
 zip_int64_t StatFile(FileSource& file, void* data, zip_uint64_t length) {
   auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &file.error);
   if (!st) return -1;
-  struct stat info;
-  if (::fstatat(file.job->door.fd(), file.name.c_str(), &info, 0) != 0) {
-    file.job->Fail("cannot read " + file.name + ": " + DosErrorWords(DosCodeFromErrno(errno)));
-    return FailWith(file.error, ZIP_ER_READ, errno);
-  }
   zip_stat_init(st);
   st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-  st->size = static_cast<zip_uint64_t>(info.st_size);
-  st->mtime = info.st_mtime;
+  st->size = file.file.size;
+  st->mtime = file.file.modified;
   return sizeof(zip_stat_t);
 }
 
@@ -77,23 +75,33 @@ zip_int64_t FileAttributes(FileSource& file, void* data, zip_uint64_t length) {
 
 zip_int64_t OpenFile(FileSource& file) {
   PackJob& job = *file.job;
-  job.output.File("Adding", file.name);
+  const std::string& name = file.file.name;
+  job.output.File("Adding", name);
   if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
-  file.fd = OpenDoorEntry(job.door.fd(), file.name, O_RDONLY);
+  file.taken = 0;
+  file.atEnd = false;
+  file.fd = OpenDoorEntry(job.door.fd(), name, O_RDONLY);
   if (file.fd < 0) {
-    job.Fail("cannot read " + file.name + ": " +
-             DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
+    job.Fail("cannot read " + name + ": " + DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
     return FailWith(file.error, ZIP_ER_OPEN, errno);
   }
   return 0;
 }
 
+// A read that comes back short once the listed size is in has met the
+// end of the file: the read that would only say so is not made.
 zip_int64_t ReadFile(FileSource& file, void* data, zip_uint64_t length) {
+  if (file.atEnd) return 0;
   for (;;) {
     ssize_t n = ::read(file.fd, data, length);
-    if (n >= 0) return n;
+    if (n >= 0) {
+      file.taken += static_cast<uint64_t>(n);
+      file.atEnd =
+          n == 0 || (static_cast<zip_uint64_t>(n) < length && file.taken == file.file.size);
+      return n;
+    }
     if (errno == EINTR) continue;
-    file.job->Fail("cannot read " + file.name + ": " +
+    file.job->Fail("cannot read " + file.file.name + ": " +
                    DosErrorWords(DosCodeFromErrno(errno, IoKind::kRead)));
     return FailWith(file.error, ZIP_ER_READ, errno);
   }
@@ -200,13 +208,13 @@ zip_int64_t SinkCallback(void* state, void* data, zip_uint64_t length, zip_sourc
 
 // Queues one file; libzip reads it only when the archive is written.
 bool AddFile(zip_t* archive, PackJob& job, std::vector<std::unique_ptr<FileSource>>& files,
-             const std::string& name) {
-  files.push_back(std::make_unique<FileSource>(FileSource{&job, name, -1, {}}));
+             const PackedFile& packed) {
+  files.push_back(std::make_unique<FileSource>(FileSource{&job, packed, -1, 0, false, {}}));
   FileSource& file = *files.back();
   zip_error_init(&file.error);
   zip_source_t* source = zip_source_function_create(FileCallback, &file, nullptr);
   if (!source) return false;
-  zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_CP437);
+  zip_int64_t index = zip_file_add(archive, packed.name.c_str(), source, ZIP_FL_ENC_CP437);
   if (index < 0) {
     zip_source_free(source);
     return false;
@@ -217,7 +225,7 @@ bool AddFile(zip_t* archive, PackJob& job, std::vector<std::unique_ptr<FileSourc
 
 // Writes the archive; false when libzip or a callback failed.
 bool WriteArchive(PackJob& job, ArchiveSink& sink, std::string_view shownName,
-                  const std::vector<std::string>& names) {
+                  const std::vector<PackedFile>& files) {
   SinkSource sinkState{&job, &sink, std::string(shownName), {}};
   zip_error_init(&sinkState.error);
   zip_error_t error;
@@ -226,10 +234,10 @@ bool WriteArchive(PackJob& job, ArchiveSink& sink, std::string_view shownName,
   if (zip_source_t* source = zip_source_function_create(SinkCallback, &sinkState, &error)) {
     zip_t* archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) zip_source_free(source);
-    std::vector<std::unique_ptr<FileSource>> files;
+    std::vector<std::unique_ptr<FileSource>> sources;
     bool added = archive != nullptr;
-    for (size_t i = 0; added && i < names.size(); ++i)
-      added = AddFile(archive, job, files, names[i]);
+    for (size_t i = 0; added && i < files.size(); ++i)
+      added = AddFile(archive, job, sources, files[i]);
     if (added && zip_close(archive) == 0) {
       written = true;
     } else if (archive) {
@@ -257,13 +265,14 @@ std::optional<std::string> PackRefusal(const DoorDir& door, const std::vector<st
 }
 
 bool PackFiles(const DoorDir& door, std::string_view archivePath,
-               const std::vector<std::string>& names, ArchiverOutput& output) {
+               const std::vector<PackedFile>& files, ArchiverOutput& output) {
+  SettleProcessForArchives();
   std::string shownName = ShownName(archivePath);
-  if (names.empty()) {
+  if (files.empty()) {
     output.Line("PKZIP: Nothing to do: no file matches.");
     return false;
   }
-  if (std::optional<std::string> refusal = PackRefusal(door, names)) {
+  if (std::optional<std::string> refusal = UnpackRefusal(files)) {
     output.Line("PKZIP: " + *refusal + "; " + shownName + " was left as it was.");
     return false;
   }
@@ -272,17 +281,17 @@ bool PackFiles(const DoorDir& door, std::string_view archivePath,
     return false;
   }
   output.Line("Creating " + shownName);
-  output.StartFiles(names.size(), "Packing");
+  output.StartFiles(files.size(), "Packing");
   PackJob job{door, output, {}};
   ArchiveSink sink(door, door.SpellingForWrite(archivePath));
-  bool written = WriteArchive(job, sink, shownName, names);
+  bool written = WriteArchive(job, sink, shownName, files);
   output.EndFiles();
   if (output.Interrupted()) output.RethrowInterruption();
   if (!written) {
     output.Line("PKZIP: " + job.failure + "; " + shownName + " was left as it was.");
     return false;
   }
-  output.Line("Packed " + FileCount(names.size()) + " into " + shownName + ".");
+  output.Line("Packed " + FileCount(files.size()) + " into " + shownName + ".");
   return true;
 }
 

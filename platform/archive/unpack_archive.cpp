@@ -16,8 +16,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/archive/archive_window.h"
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/zip_layout.h"
+#include "platform/archive/process_settings.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/folder_ops.h"
@@ -132,18 +134,19 @@ bool ChooseEntries(UnpackRun& run, const ZipLayout& layout, std::vector<TakenEnt
 }
 
 // Opens the archive with libzip and checks that it sees the same entries.
-zip_t* OpenWithLibzip(UnpackRun& run, int fd, const ZipLayout& layout) {
-  int copy = ::dup(fd);
-  int error = 0;
-  zip_t* archive = copy >= 0 ? zip_fdopen(copy, ZIP_CHECKCONS, &error) : nullptr;
+zip_t* OpenWithLibzip(UnpackRun& run, ArchiveWindow& window, const ZipLayout& layout) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = window.MakeSource(&error);
+  zip_t* archive =
+      source ? zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error) : nullptr;
   if (!archive) {
-    if (copy >= 0) ::close(copy);
-    zip_error_t details;
-    zip_error_init_with_code(&details, error);
-    run.Refuse(std::string("it is damaged (") + zip_error_strerror(&details) + ")");
-    zip_error_fini(&details);
+    if (source) zip_source_free(source);
+    run.Refuse(std::string("it is damaged (") + zip_error_strerror(&error) + ")");
+    zip_error_fini(&error);
     return nullptr;
   }
+  zip_error_fini(&error);
   bool same = zip_get_num_entries(archive, 0) == static_cast<zip_int64_t>(layout.entries.size());
   for (size_t i = 0; same && i < layout.entries.size(); ++i) {
     const char* name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
@@ -245,14 +248,15 @@ bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destin
 bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return run.Refuse("it is not a file");
-  ZipLayout layout = ReadZipLayout(
-      static_cast<uint64_t>(info.st_size), [fd](uint64_t offset, char* buffer, size_t size) {
-        return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-      });
+  ArchiveWindow window(fd, static_cast<uint64_t>(info.st_size));
+  ZipLayout layout = ReadZipLayout(static_cast<uint64_t>(info.st_size),
+                                   [&window](uint64_t offset, char* buffer, size_t size) {
+                                     return window.Read(offset, buffer, size);
+                                   });
   if (!layout.problem.empty()) return run.Refuse("it is damaged (" + layout.problem + ")");
   std::vector<TakenEntry> taken;
   if (!ChooseEntries(run, layout, taken)) return false;
-  zip_t* archive = OpenWithLibzip(run, fd, layout);
+  zip_t* archive = OpenWithLibzip(run, window, layout);
   if (!archive) return false;
   bool intoDoor = SplitDosPath(destination).empty();
   TemporaryFolder folder(run.door,
@@ -275,6 +279,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
 
 bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::string_view destination,
                    ArchiverOutput& output) {
+  SettleProcessForArchives();
   UnpackRun run{door, output, ShownName(archivePath)};
   if (!IsSafeDestination(destination)) return run.Refuse("the folder named is not in the door");
   bool unpacked = false;

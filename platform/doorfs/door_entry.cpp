@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
@@ -91,7 +92,8 @@ int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
 }
 
 int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
-  DIR* dir = ::fdopendir(folderFd);
+  // Closed on every way out, a visitor that throws too.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folderFd), &::closedir);
   if (!dir) {
     int code = DosCodeFromErrno(errno, IoKind::kOpen);
     ::close(folderFd);
@@ -100,7 +102,7 @@ int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)
   int code = 0;
   for (;;) {
     errno = 0;
-    struct dirent* entry = ::readdir(dir);
+    struct dirent* entry = ::readdir(dir.get());
     if (!entry) {
       if (errno != 0) code = DosCodeFromErrno(errno, IoKind::kRead);
       break;
@@ -109,7 +111,6 @@ int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)
     if (name == "." || name == "..") continue;
     visit(name);
   }
-  ::closedir(dir);
   return code;
 }
 

@@ -17,8 +17,8 @@ using Names = std::vector<std::string>;
 
 // The text of room n in the test door, and of room n in a pack.
 inline std::string DoorRoom(long n) {
-  return CrLf({"7", "Old room " + std::to_string(n), "7", "Tester", "Old text.", "`O", "Back",
-               "1"});
+  return CrLf(
+      {"7", "Old room " + std::to_string(n), "7", "Tester", "Old text.", "`O", "Back", "1"});
 }
 inline std::string PackRoom(long n) {
   return RoomBytes("pack room " + std::to_string(n));
@@ -59,6 +59,13 @@ class PackScreensTest : public ConsoleTest {
   void ExpectDoorRoomsIntact(long count) const {
     for (long n = 1; n <= count; ++n)
       EXPECT_EQ(door.Read("RM" + std::to_string(n) + ".VAK"), DoorRoom(n)) << n;
+  }
+  // The screen's text with each line end read as a blank, as a message
+  // wrapped at blanks reads.
+  std::string Flowed() const {
+    std::string text = ScreenText();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
   }
   // Nothing of an import left beside the rooms: no folder, no journal (the
   // lock file copies of vakedit share stays, as it must).

@@ -140,17 +140,21 @@ def node_table_problem(data):
     return None
 
 
+def traced_env():
+    """The environment of a session run under strace. The leak check of a
+    sanitized build cannot run there and would turn every traced session's
+    status into 1, hiding the status the sweeps judge by."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return env
+
+
 def run_session(tool, door, keys, prefix=(), timeout=60):
     """Runs one scenario session; gives (status, screen text)."""
     keyfile = os.path.join(os.path.dirname(door), os.path.basename(door) + ".keys")
     with open(keyfile, "wb") as f:
         f.write(keys.encode("latin-1"))
-    env = dict(os.environ)
-    if prefix:
-        # The leak check of a sanitized build cannot run under strace and
-        # would turn every traced session's status into 1, hiding the
-        # status the sweeps judge by.
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    env = traced_env() if prefix else dict(os.environ)
     done = subprocess.run(list(prefix) + [tool, door, keyfile], capture_output=True,
                           timeout=timeout, env=env)
     return done.returncode, done.stdout.decode("latin-1")

@@ -152,7 +152,8 @@ class Sweep:
         open(trace, "w").close()
         first = subprocess.Popen(
             strace_prefix(trace, syscall, f"signal=SIGSTOP:when={ordinal}")
-            + [self.tool, door, keyfile], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            + [self.tool, door, keyfile], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            env=fx.traced_env())
         pid = stopped_pid(trace, first)
         problem = None
         if pid is None:

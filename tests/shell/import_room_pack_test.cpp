@@ -3,10 +3,17 @@
 // and every failure that must leave the old rooms as they were.
 #include "packs/import_room_pack.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
+#include "packs/import_journal.h"
 #include "packs/room_pack_menu.h"
 #include "shell/program.h"
 #include "tests/packs/pack_screens_fixture.h"
@@ -54,6 +61,21 @@ TEST_F(ImportRoomPackTest, ATwelveRoomPackReplacesThirtyRooms) {
   EXPECT_EQ(io.KeysLeft(), 0u);
 }
 
+// A room the pack holds keeps the spelling it has in the door, so no node
+// ever finds two files for it; the rest go, whatever their spelling.
+// Rooms enough that they are replaced and removed several at once: every
+// one is in place, and every other one gone.
+TEST_F(ImportRoomPackTest, APackOfManyRoomsReplacesEveryRoom) {
+  WriteDoorRooms(1800);
+  door.Write("PACK/SPRING.PAK", PackOfRooms(1100, "1100\r\n"));
+  Import("SPRING");
+  EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 1100));
+  for (long n = 1; n <= 1100; ++n)
+    EXPECT_EQ(door.Read("RM" + std::to_string(n) + ".VAK"), PackRoom(n)) << n;
+  EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"1100", "carried 1", "", "carried 3"}));
+  ExpectNoImportLeftovers();
+}
+
 TEST_F(ImportRoomPackTest, RoomFilesOfAnySpellingAreReplaced) {
   door.dir().Remove("RM2.VAK");
   door.dir().Remove("RM3.VAK");
@@ -62,8 +84,8 @@ TEST_F(ImportRoomPackTest, RoomFilesOfAnySpellingAreReplaced) {
   door.Write("RMX.VAK", "matches the pattern too");
   door.Write("PACK/SPRING.PAK", PackOfRooms(2, "2\r\n"));
   Import("SPRING");
-  EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 2));
-  EXPECT_EQ(door.Read("RM2.VAK"), PackRoom(2));
+  EXPECT_EQ(RoomFiles(), (Names{"RM1.VAK", "RMINFO.VAK", "rm2.vak"}));
+  EXPECT_EQ(door.Read("rm2.vak"), PackRoom(2));
 }
 
 TEST_F(ImportRoomPackTest, AOneLineCountFileGrowsToFourLines) {
@@ -145,8 +167,7 @@ TEST_F(ImportRoomPackTest, DecliningReturnsToTheMainMenu) {
 // is touched: the rooms, count file and header stay as they were.
 struct StopCase {
   const char* what;
-  std::string info;      // the pack's RMINFO.VAK ("" for none)
-  const char* readOnly;  // a file of the door made read-only, or nothing
+  std::string info;  // the pack's RMINFO.VAK ("" for none)
   bool countFileMissing;
   int code;
 };
@@ -155,7 +176,6 @@ class ImportStopTest : public ImportRoomPackTest, public ::testing::WithParamInt
 
 TEST_P(ImportStopTest, StopsWithTheRunTimeErrorAndKeepsTheRooms) {
   const StopCase& c = GetParam();
-  if (c.readOnly) ::chmod((door.path() + "/" + c.readOnly).c_str(), 0444);
   if (c.countFileMissing) door.dir().Remove("VAK.DAT");
   door.Write("PACK/SPRING.PAK", PackOfRooms(12, c.info));
   io.Type("IIy");
@@ -173,19 +193,126 @@ TEST_P(ImportStopTest, StopsWithTheRunTimeErrorAndKeepsTheRooms) {
   ExpectNoImportLeftovers();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImportStopTest,
-    ::testing::Values(StopCase{"no header", "", nullptr, false, 2},
-                      StopCase{"header no number", "twelve\r\n", nullptr, false, 106},
-                      StopCase{"no count file", "12\r\n", nullptr, true, 2},
-                      StopCase{"read-only room", "12\r\n", "RM17.VAK", false, 5},
-                      StopCase{"read-only count file", "12\r\n", "VAK.DAT", false, 5}),
-    [](const ::testing::TestParamInfo<StopCase>& info) {
-      std::string name;
-      for (char ch : std::string(info.param.what))
-        if (ch != ' ' && ch != '-') name += ch;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ImportStopTest,
+                         ::testing::Values(StopCase{"no header", "", false, 2},
+                                           StopCase{"header no number", "twelve\r\n", false, 106},
+                                           StopCase{"no count file", "12\r\n", true, 2}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                           std::string name;
+                           for (char ch : std::string(info.param.what))
+                             if (ch != ' ' && ch != '-') name += ch;
+                           return name;
+                         });
+
+// What in the door would stop the import half way is found once the pack
+// is unpacked and before any room changes: one line names the file and
+// the reason, a key, and the pack menu is back with the door as it was.
+TEST_F(ImportRoomPackTest, WhatWouldStopTheImportHalfWayIsRefusedFirst) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* line;
+  } cases[] = {
+      {"a read-only room", [&] { ::chmod((door.path() + "/RM17.VAK").c_str(), 0444); },
+       " RM17.VAK is read-only; nothing was changed."},
+      {"a read-only count file", [&] { ::chmod((door.path() + "/VAK.DAT").c_str(), 0444); },
+       " VAK.DAT is read-only; nothing was changed."},
+      {"a folder named as a room", [&] { door.Write("RM31.VAK/inside", "x"); },
+       " RM31.VAK is a folder, not a file; nothing was changed."},
+      {"a pipe named as a room", [&] { ::mkfifo((door.path() + "/RM32.VAK").c_str(), 0666); },
+       " RM32.VAK is not a plain file; nothing was changed."},
+      {"a room of the pack in two spellings", [&] { door.Write("rm5.vak", "a second spelling"); },
+       " RM5.VAK and rm5.vak are one room spelled twice; nothing was changed."},
+  };
+  door.Write("PACK/SPRING.PAK", PackOfRooms(12, "12\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Names before = door.Names();
+    c.make();
+    std::string shown;
+    io.onWait = [&](const Screen& s) {
+      for (int row = 8; row <= 25 && shown.empty(); ++row)
+        if (test::Row(s, row).find("nothing was changed") != std::string::npos)
+          shown = test::Row(s, row);
+    };
+    Import("SPRING", " q");
+    EXPECT_EQ(shown, c.line);
+    EXPECT_EQ(io.KeysLeft(), 0u);
+    ExpectDoorRoomsIntact(30);
+    EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"30", "carried 1", "", "carried 3"}));
+    EXPECT_EQ(door.Read("RMINFO.VAK"), "30\r\n");
+    EXPECT_FALSE(door.Exists(std::string(kImportJournalName)));
+    EXPECT_FALSE(door.Exists(std::string(kImportStagingFolder)));
+    // The obstacle goes again for the next case.
+    ::chmod((door.path() + "/RM17.VAK").c_str(), 0644);
+    ::chmod((door.path() + "/VAK.DAT").c_str(), 0644);
+    for (const std::string& name : door.Names())
+      if (std::find(before.begin(), before.end(), name) == before.end())
+        std::filesystem::remove_all(door.path() + "/" + name);
+  }
+  Import("SPRING");
+  EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 12));
+}
+
+// Sets or clears the immutable attribute, which stands for a room another
+// user owns: the check cannot see it, and the rename over it fails. False
+// where the file system or the user's rights do not allow it.
+bool SetImmutable(const std::string& path, bool immutable) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A room that cannot be replaced or removed once the commit record is
+// written: the import goes on with the others, tries again, then stops
+// naming the file, and the journal lets the next start complete it.
+TEST_F(ImportRoomPackTest, ARoomThatCannotBeReplacedStopsTheImportAndTheNextStartCompletesIt) {
+  struct Case {
+    const char* room;
+    const char* words;
+  } cases[] = {
+      {"RM9.VAK",
+       " The room pack import stopped: RM9.VAK cannot be replaced: operation not "
+       "permitted."},
+      {"RM20.VAK",
+       " The room pack import stopped: RM20.VAK cannot be removed: operation not "
+       "permitted."},
+  };
+  door.Write("PACK/SPRING.PAK", PackOfRooms(12, "12\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    SetUp();
+    std::string path = door.path() + "/" + c.room;
+    if (!SetImmutable(path, true)) GTEST_SKIP() << "no immutable files here";
+    ScriptedIo script("IIy");
+    script.TypeLine("SPRING");
+    Console stopped(script);
+    Session first{stopped, door.dir()};
+    int status = RunProgram(first);
+    std::string text = test::ScreenText(stopped.screen());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    SetImmutable(path, false);
+    EXPECT_EQ(status, 5);
+    EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    EXPECT_NE(text.find("Runtime error 005 at "), std::string::npos) << text;
+    EXPECT_TRUE(door.Exists(std::string(kImportJournalName)));
+    EXPECT_EQ(door.Read("RM1.VAK"), PackRoom(1));  // moved in; never moved back
+
+    ScriptedIo again(" q");
+    Console restarted(again);
+    Session next{restarted, door.dir()};
+    EXPECT_EQ(RunProgram(next), 0);
+    EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 12));
+    EXPECT_EQ(door.Read("RM9.VAK"), PackRoom(9));
+    EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"12", "carried 1", "", "carried 3"}));
+    ExpectNoImportLeftovers();
+  }
+}
 
 // PKUNZIP refuses the pack and says why; the import ends with the
 // archiver's failure message and the rooms as they were.

@@ -155,8 +155,9 @@ TEST_F(PkzipTest, NoMoreFilesThanTheUnpackReadsInOneArchive) {
         });
     EXPECT_EQ(layout.problem.empty(), count <= kMaxArchiveFiles) << count << layout.problem;
   }
-  std::vector<std::string> names;
-  for (size_t i = 0; i <= kMaxArchiveFiles; ++i) names.push_back("RM" + std::to_string(i) + ".VAK");
+  std::vector<PackedFile> names;
+  for (size_t i = 0; i <= kMaxArchiveFiles; ++i)
+    names.push_back(PackedFile{"RM" + std::to_string(i) + ".VAK"});
   std::string printed;
   CommandOutput print = [&](std::string_view text) { printed += text; };
   ArchiverOutput output(print);
