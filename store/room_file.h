@@ -13,12 +13,11 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/files.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
 using RoomNumber = int16_t;
-
-inline constexpr std::string_view kOptionMarker = "`O";
 
 // Title colour, title, author colour, author: never read for codes.
 inline constexpr size_t kHeaderLines = 4;
