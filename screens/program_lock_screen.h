@@ -1,5 +1,5 @@
-// The screens' side of the lock between copies of vakedit: a change that
-// finds another copy at work tells the sysop so instead of waiting.
+// The screens' side of the lock between copies of vakedit: what the sysop
+// is told while another copy holds it, and the two ways a screen takes it.
 #pragma once
 
 #include <memory>
