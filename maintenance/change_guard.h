@@ -16,7 +16,9 @@ namespace vak {
 
 // Refuses (ChangeRefused) an existing room that is not a plain file (a
 // folder, a FIFO, a link to nothing), that has a second spelling, or that
-// is read-only when the change moves it.
+// is read-only when the change moves it. What the listing says settles a
+// room that is only read; a link, a listing without types and a room
+// that moves cost one status call.
 void CheckRoom(const DoorDir& door, const RoomDirectory& rooms, long room, bool moves);
 // Refuses a count file that is not a plain, writable file.
 void CheckCountFile(const DoorDir& door);

@@ -1,8 +1,13 @@
 // The room listing: file names parsed once into a byte per room number.
 #include "maintenance/room_directory.h"
 
-#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 
@@ -16,7 +21,16 @@ constexpr size_t kBlock = 64;
 // "RM<n>.vak" tries spellings: the name itself, capitals, small letters,
 // then any other spelling.
 enum Kind : uint8_t { kMissing = 0, kAsNamed = 1, kCapitals = 2, kSmall = 3, kOther = 4 };
+constexpr uint8_t kSpellingBits = 0x0f;
+constexpr uint8_t kTypeShift = 4;  // two bits of ListedType
+constexpr uint8_t kTypeBits = 0x30;
 constexpr uint8_t kSecondSpelling = 0x80;
+
+ListedType TypeOfListing(unsigned char type, ListedTypes types) {
+  if (types == ListedTypes::kIgnored || type == DT_LNK || type == DT_UNKNOWN)
+    return ListedType::kUnsure;
+  return type == DT_REG ? ListedType::kPlainFile : ListedType::kOther;
+}
 
 Kind SpellingKind(std::string_view name, long room) {
   std::string digits = std::to_string(room);
@@ -28,15 +42,19 @@ Kind SpellingKind(std::string_view name, long room) {
 
 }  // namespace
 
-RoomDirectory::RoomDirectory(const DoorDir& door) : RoomDirectory(door, [](std::string_view) {}) {}
+RoomDirectory::RoomDirectory(const DoorDir& door, ListedTypes types)
+    : RoomDirectory(door, [](std::string_view) {}, types) {}
 
 RoomDirectory::RoomDirectory(const DoorDir& door,
-                             const std::function<void(std::string_view)>& otherEntry) {
+                             const std::function<void(std::string_view)>& otherEntry,
+                             ListedTypes types) {
+  int folderFd = OpenDoorEntry(door.fd(), ".", O_RDONLY | O_DIRECTORY);
+  if (folderFd < 0) throw RunTimeError(DosCodeFromErrno(errno, IoKind::kOpen));
   // A listing cut short would make rooms look missing: compaction would
   // then lower the count below them and delete would leave links to them.
-  int failed = door.ForEachEntry("", [&](std::string_view name) {
+  int failed = ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char type) {
     if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) {
-      Add(*room, name);
+      Add(*room, name, TypeOfListing(type, types));
     } else {
       otherEntry(name);
     }
@@ -45,18 +63,19 @@ RoomDirectory::RoomDirectory(const DoorDir& door,
   CountBlocks();
 }
 
-void RoomDirectory::Add(RoomNumber room, std::string_view name) {
+void RoomDirectory::Add(RoomNumber room, std::string_view name, ListedType type) {
   size_t index = static_cast<size_t>(room);
   if (kinds_.size() <= index) kinds_.resize(index + 1, kMissing);
-  Kind kind = SpellingKind(name, room);
-  uint8_t current = kinds_[index] & ~kSecondSpelling;
+  uint8_t kind = static_cast<uint8_t>(SpellingKind(name, room) |
+                                      static_cast<uint8_t>(type) << kTypeShift);
+  uint8_t current = kinds_[index] & kSpellingBits;
   if (current == kMissing) {
     kinds_[index] = kind;
   } else {
     // Only a case-sensitive file system holds two spellings of one room;
     // the lookup's choice is the room, the other file must not come back.
     std::string second(name);
-    if (kind < current) {
+    if ((kind & kSpellingBits) < current) {
       second = Spelling(room);
       kinds_[index] = kind;
     }
@@ -64,7 +83,7 @@ void RoomDirectory::Add(RoomNumber room, std::string_view name) {
     kinds_[index] |= kSecondSpelling;
     return;
   }
-  if (kind == kOther) otherSpellings_[room] = std::string(name);
+  if ((kind & kSpellingBits) == kOther) otherSpellings_[room] = std::string(name);
 }
 
 void RoomDirectory::CountBlocks() {
@@ -89,7 +108,7 @@ std::optional<std::string> RoomDirectory::SecondSpelling(long room) const {
 
 std::string RoomDirectory::Spelling(long room) const {
   std::string digits = std::to_string(room);
-  switch (kinds_[static_cast<size_t>(room)] & ~kSecondSpelling) {
+  switch (kinds_[static_cast<size_t>(room)] & kSpellingBits) {
     case kAsNamed:
       return "RM" + digits + ".vak";
     case kCapitals:
@@ -99,6 +118,10 @@ std::string RoomDirectory::Spelling(long room) const {
     default:
       return otherSpellings_.at(static_cast<RoomNumber>(room));
   }
+}
+
+ListedType RoomDirectory::TypeOf(long room) const {
+  return static_cast<ListedType>((kinds_[static_cast<size_t>(room)] & kTypeBits) >> kTypeShift);
 }
 
 RoomNumber RoomDirectory::Rank(long room) const {

@@ -17,14 +17,24 @@
 
 namespace vak {
 
+// What the listing says a room's file is. Unsure is a symbolic link (a
+// room may be a link to a plain file) or a file system whose listing does
+// not give types: only a status call on the file itself settles it.
+enum class ListedType : uint8_t { kPlainFile, kOther, kUnsure };
+
+// Whether the types the listing gives are used; kIgnored treats every room
+// as unsure, as a file system that gives no types does.
+enum class ListedTypes { kUsed, kIgnored };
+
 class RoomDirectory {
  public:
   // Lists the door directory once; a listing that fails stops the
   // program with the run-time error report.
-  explicit RoomDirectory(const DoorDir& door);
+  explicit RoomDirectory(const DoorDir& door, ListedTypes types = ListedTypes::kUsed);
   // The same listing also hands every name that is no room to otherEntry,
   // so a reader of the whole door lists a large directory once.
-  RoomDirectory(const DoorDir& door, const std::function<void(std::string_view)>& otherEntry);
+  RoomDirectory(const DoorDir& door, const std::function<void(std::string_view)>& otherEntry,
+                ListedTypes types = ListedTypes::kUsed);
 
   bool Exists(long room) const;
   // A second file that names the same room in another spelling, if any
@@ -33,16 +43,18 @@ class RoomDirectory {
   // The name on disk of an existing room: the spelling the case-blind
   // lookup of RoomFileName would find.
   std::string Spelling(long room) const;
+  // What the listing said the existing room's file (its Spelling) is.
+  ListedType TypeOf(long room) const;
   // How many rooms exist with numbers 1 to room.
   RoomNumber Rank(long room) const;
   // The highest existing room number up to the limit, or 0.
   RoomNumber HighestUpTo(long limit) const;
 
  private:
-  void Add(RoomNumber room, std::string_view name);
+  void Add(RoomNumber room, std::string_view name, ListedType type);
   void CountBlocks();
 
-  std::vector<uint8_t> kinds_;          // per number: missing, or how it is spelled
+  std::vector<uint8_t> kinds_;          // per number: missing, or how it is spelled and its type
   std::vector<RoomNumber> blockRanks_;  // rooms below each block of 64 numbers
   std::map<RoomNumber, std::string> otherSpellings_;
   std::map<RoomNumber, std::string> secondSpellings_;  // only a case-sensitive disk has any

@@ -73,6 +73,12 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
     return -1;
   }
   if ((flags & O_DIRECTORY) || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return fd;
+  // Kept even where a listing just called the entry a plain file: by the
+  // open it may have become a folder or a link to a device, and a read of
+  // one that never ends (a zero device) would fill memory, not the room.
+  // O_NONBLOCK alone keeps a FIFO from hanging, not that. An fstat of the
+  // open descriptor looks nothing up by name: the cheapest of the four
+  // calls (open, fstat, read, close) that reading a room costs.
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : kNotPlainEntry;
@@ -92,6 +98,11 @@ int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
 }
 
 int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
+  return ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char) { visit(name); });
+}
+
+int ListOpenFolderTyped(int folderFd,
+                        const std::function<void(std::string_view name, unsigned char type)>& visit) {
   // Closed on every way out, a visitor that throws too.
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folderFd), &::closedir);
   if (!dir) {
@@ -109,7 +120,7 @@ int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)
     }
     std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    visit(name);
+    visit(name, entry->d_type);
   }
   return code;
 }

@@ -38,5 +38,10 @@ int StatDoorEntry(int dirFd, const std::string& path, struct stat& st);
 // ".." left out) and closes it. 0, or the DOS code when the folder could
 // not be read whole.
 int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit);
+// The same with the type the listing gives each entry (DT_REG, DT_DIR,
+// DT_LNK...; DT_UNKNOWN where the file system does not say), which spares
+// a status call per entry of a folder of thousands of rooms.
+int ListOpenFolderTyped(int folderFd,
+                        const std::function<void(std::string_view name, unsigned char type)>& visit);
 
 }  // namespace vak

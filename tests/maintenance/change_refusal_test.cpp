@@ -9,8 +9,10 @@
 
 #include <filesystem>
 
+#include "maintenance/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
+#include "store/change_set.h"
 #include "tests/maintenance/maintenance_fixture.h"
 #include "tests/support/child_check.h"
 
@@ -137,6 +139,52 @@ TEST(ChangeRefusalTest, RefusedBeforeAnyChange) {
     DoorSnapshot before = EntriesOf(door);
     EXPECT_EQ(RefusedInChild(door, c), "") << c.what;
     EXPECT_EQ(EntriesOf(door), before) << c.what;
+  }
+}
+
+// What the check of one room makes of each kind of entry, both from the
+// types the listing gives and, as on a file system whose listing gives
+// none, from a look at the entry itself: "" when accepted, else the
+// refusal. A link to a plain file is a room like any other.
+TEST(ChangeRefusalTest, RoomTypeFromTheListingOrALook) {
+  TempDoor door;
+  door.Write("PLAIN.TXT", "7\r\n");
+  ::mkfifo((door.path() + "/PIPE").c_str(), 0644);
+  door.WriteRoom(1, "One", {});
+  fs::create_symlink("PLAIN.TXT", door.path() + "/RM2.VAK");
+  Replace(door, "RM3.VAK", true);
+  Replace(door, "RM4.VAK", false);
+  fs::create_symlink("GONE.TXT", door.path() + "/RM5.VAK");
+  fs::create_symlink("PIPE", door.path() + "/RM6.VAK");
+  door.WriteRoom(7, "Seven", {});
+  ReadOnly(door, "RM7.VAK");
+  struct RoomCase {
+    long room;
+    bool moves;
+    std::string outcome;
+  };
+  const RoomCase cases[] = {
+      {1, true, ""},
+      {2, true, ""},
+      {3, false, " RM3.VAK is not a plain file; nothing was changed. "},
+      {4, false, " RM4.VAK is not a plain file; nothing was changed. "},
+      {5, false, " RM5.VAK is not a plain file; nothing was changed. "},
+      {6, false, " RM6.VAK is not a plain file; nothing was changed. "},
+      {7, false, ""},
+      {7, true, " RM7.VAK is read-only; nothing was changed. "},
+  };
+  for (ListedTypes types : {ListedTypes::kUsed, ListedTypes::kIgnored}) {
+    RoomDirectory rooms(door.dir(), types);
+    for (const RoomCase& c : cases) {
+      std::string outcome;
+      try {
+        CheckRoom(door.dir(), rooms, c.room, c.moves);
+      } catch (const ChangeRefused& refusal) {
+        outcome = refusal.what();
+      }
+      EXPECT_EQ(outcome, c.outcome) << "room " << c.room << (c.moves ? ", moved" : "")
+                                    << (types == ListedTypes::kUsed ? "" : ", no listed types");
+    }
   }
 }
 
