@@ -4,7 +4,9 @@
 The layers are written once, here: each folder and the folders it may use
 directly; what those may use it may use too. A folder may not include a
 folder above it or beside it, so the store never needs the screen, and a
-screen shared by maintenance and the browser sits below both.
+screen shared by maintenance and the browser sits below both. A layer's
+tests (tests/<folder>) are held to the same arrows, with the test support
+and the fixtures of the layers below them.
 Usage: scripts/check-layers.py [source root]; exit 1 names each wrong arrow.
 """
 import pathlib
@@ -46,26 +48,34 @@ def reachable(folder, seen=None):
     return seen
 
 
+def check_folder(root, folder, allowed, wrong):
+    directory = root / folder
+    if not directory.is_dir():
+        wrong.append(f"{folder}: a layer with no folder")
+        return
+    for source in sorted(directory.glob("*")):
+        if source.suffix not in (".cpp", ".h"):
+            continue
+        for target in INCLUDE.findall(source.read_text(errors="replace")):
+            if not (root / target).is_file():
+                continue  # a generated header, or one of the system's
+            target_folder = str(pathlib.PurePosixPath(target).parent)
+            if target_folder not in allowed:
+                wrong.append(f"{source.relative_to(root)}: {folder} -> {target}")
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     allowed = {folder: reachable(folder) | {folder} for folder in LAYERS}
     wrong = []
     for folder in LAYERS:
-        directory = root / folder
-        if not directory.is_dir():
-            wrong.append(f"{folder}: a layer with no folder")
-            continue
-        for source in sorted(directory.glob("*")):
-            if source.suffix not in (".cpp", ".h"):
-                continue
-            for target in INCLUDE.findall(source.read_text(errors="replace")):
-                if not (root / target).is_file():
-                    continue  # a generated header, or one of the system's
-                target_folder = str(pathlib.PurePosixPath(target).parent)
-                if target_folder not in LAYERS:
-                    wrong.append(f"{source.relative_to(root)}: {target} is in no layer")
-                elif target_folder not in allowed[folder]:
-                    wrong.append(f"{source.relative_to(root)}: {folder} -> {target}")
+        check_folder(root, folder, allowed[folder], wrong)
+        # A layer's tests take what the layer may take, the test support,
+        # and the fixtures of the layers below it.
+        tests = "tests/" + folder
+        if (root / tests).is_dir():
+            below = allowed[folder] | {"tests/" + lower for lower in allowed[folder]}
+            check_folder(root, tests, below | {"tests/support"}, wrong)
     # A folder of code that is in no layer would go unchecked.
     for top in sorted(root.iterdir()):
         if not top.is_dir() or top.name.startswith((".", "build")) or top.name in NOT_CODE:
