@@ -236,6 +236,7 @@ TEST_F(ImportRoomPackTest, WhatWouldStopTheImportHalfWayIsRefusedFirst) {
           shown = test::Row(s, row);
     };
     Import("SPRING", " q");
+    io.onWait = nullptr;  // `shown` ends with this case
     EXPECT_EQ(shown, c.line);
     EXPECT_EQ(io.KeysLeft(), 0u);
     ExpectDoorRoomsIntact(30);
