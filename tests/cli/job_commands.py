@@ -61,9 +61,10 @@ class Door:
         shutil.rmtree(self.top, ignore_errors=True)
 
     def run(self, *arguments, env=None):
-        return subprocess.run([self.args.vakedit, "-C", self.path, *arguments],
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              errors="replace", cwd=self.top, timeout=60, env=env)
+        vakedit = os.path.abspath(self.args.vakedit)
+        return subprocess.run([vakedit, "-C", self.path, *arguments], stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, errors="replace", cwd=self.top,
+                              timeout=60, env=env)
 
     def screens(self, keys):
         """The same job through the screens, in a copy of this door made now."""
