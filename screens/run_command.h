@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

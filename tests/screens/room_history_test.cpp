@@ -1,6 +1,6 @@
 // The history of rooms visited: its top, the pop that ends on an empty
 // history, and the 200 newest entries kept when more are pushed.
-#include "browser/room_history.h"
+#include "screens/room_history.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // room then bears that number.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

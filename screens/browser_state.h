@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/room_history.h"
+#include "screens/room_history.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 #include "store/sysop_names.h"

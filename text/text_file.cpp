@@ -1,10 +1,10 @@
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

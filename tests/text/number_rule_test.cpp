@@ -1,5 +1,5 @@
 // The number rule on typed answers and data file lines, and decimal output.
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 #include <gtest/gtest.h>
 

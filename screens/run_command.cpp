@@ -1,4 +1,4 @@
-#include "console/run_command.h"
+#include "screens/run_command.h"
 
 #include "console/own_message.h"
 #include "platform/interpreter/command_interpreter.h"

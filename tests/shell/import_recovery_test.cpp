@@ -4,6 +4,7 @@
 
 #include "packs/import_journal.h"
 #include "packs/import_room_pack.h"
+#include "platform/doorfs/exact_files.h"
 #include "shell/program.h"
 #include "tests/packs/pack_screens_fixture.h"
 
@@ -114,7 +115,7 @@ TEST_F(ImportRecoveryTest, CutShortAfterTheCommitRecordIsCompleted) {
     MoveIn(c.movedIn);
     if (c.countWritten) door.WriteLines("VAK.DAT", {"2", "a", "b", "c"});
     for (const std::string& room : c.removed) door.dir().Remove(room);
-    if (c.stagingGone) door.dir().TryRemoveDirectory(kImportStagingFolder);
+    if (c.stagingGone) RemoveExactDirectory(door.dir(), std::string(kImportStagingFolder));
     EXPECT_EQ(Restart(), " The interrupted room pack import was completed.");
     ExpectThePacksRooms();
   }
@@ -153,7 +154,7 @@ TEST_F(ImportRecoveryTest, AStartThatCannotFinishNamesTheFileAndKeepsTheJournal)
   EXPECT_EQ(door.Read("RM1.VAK"), PackRoom(1));  // moved in; never moved back
 
   door.dir().Remove("RM2.VAK/inside");
-  door.dir().TryRemoveDirectory("RM2.VAK");
+  RemoveExactDirectory(door.dir(), "RM2.VAK");
   ScriptedIo again;
   Console console2(again);
   Session session2{console2, door.dir()};

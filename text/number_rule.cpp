@@ -1,4 +1,4 @@
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 #include <cstdint>
 

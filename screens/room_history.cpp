@@ -1,5 +1,5 @@
 // The history's push and pop over its 200 newest entries.
-#include "browser/room_history.h"
+#include "screens/room_history.h"
 
 namespace vak {
 

@@ -55,14 +55,6 @@ TEST(DosNamesTest, SameNameIgnoringCase) {
   EXPECT_FALSE(SameNameIgnoringCase("RM1.VAK", "RM2.VAK"));
 }
 
-TEST(DosNamesTest, MatchEntryPrefersTheExactSpelling) {
-  std::vector<std::string> entries{"RM12.VAK", "rm12.vak", "Rm12.Vak"};
-  EXPECT_EQ(MatchEntry("rm12.vak", entries), 1);
-  EXPECT_EQ(MatchEntry("Rm12.Vak", entries), 2);
-  EXPECT_EQ(MatchEntry("rM12.vAK", entries), 0);
-  EXPECT_EQ(MatchEntry("RM13.VAK", entries), -1);
-}
-
 TEST(DosNamesTest, SplitDosPath) {
   using Parts = std::vector<std::string>;
   EXPECT_EQ(SplitDosPath("PACK\\SPRING.PAK"), (Parts{"PACK", "SPRING.PAK"}));

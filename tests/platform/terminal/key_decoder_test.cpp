@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/key_printing.h"
+#include "tests/platform/terminal/key_printing.h"
 
 namespace vak {
 namespace {

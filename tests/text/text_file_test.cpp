@@ -1,6 +1,6 @@
 // Reading door text files by the DOS rules: line ends, Ctrl-Z, the 255 cut
 // and integers that cross lines.
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 #include <gtest/gtest.h>
 

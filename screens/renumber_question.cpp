@@ -1,6 +1,7 @@
-#include "maintenance/renumber_question.h"
+#include "screens/renumber_question.h"
 
 #include "console/own_message.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
 
 namespace vak {
@@ -13,7 +14,7 @@ bool MayRenumberRooms(Session& session, LineStart lineStart) {
                   " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
   uint8_t answer = console.ReadKeyCode();
   console.WriteLineEnd();
-  return answer == 'y' || answer == 'Y';
+  return IsYes(answer);
 }
 
 }  // namespace vak

@@ -1,10 +1,11 @@
 // The page header, drawn the same way for a room file and a typed page.
 // Titles and authors are callers' text, so they go out as glyphs only.
-#include "browser/page_header.h"
+#include "screens/page_header.h"
 
 #include <string>
 
-#include "console/number_rule.h"
+#include "console/pc_colours.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -32,10 +33,10 @@ void DrawAuthor(Console& console, int colour, std::string_view author) {
 
 void DrawSeparator(Console& console) {
   console.PlaceCursor(1, 3);
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.WriteText(kPageSeparator);
   console.WriteLineEnd();
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
 }
 
 void DrawPageHeader(Console& console, long room, int titleColour, std::string_view title,

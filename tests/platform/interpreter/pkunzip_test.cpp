@@ -2,7 +2,7 @@
 // refuses whole, and that a refused archive places nothing anywhere.
 #include <gtest/gtest.h>
 
-#include "tests/packs/archiver_test_support.h"
+#include "tests/platform/interpreter/archiver_test_support.h"
 #include "tests/support/zip_bytes.h"
 
 namespace vak::test {

@@ -11,7 +11,7 @@
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/pack_files.h"
 #include "platform/archive/zip_layout.h"
-#include "tests/packs/archiver_test_support.h"
+#include "tests/platform/interpreter/archiver_test_support.h"
 #include "tests/support/zip_bytes.h"
 
 namespace vak::test {

@@ -4,8 +4,8 @@
 // Header only, so the authoring screens can use it below the browser loop.
 #pragma once
 
-#include "browser/browser_state.h"
 #include "console/console.h"
+#include "screens/browser_state.h"
 
 namespace vak {
 
@@ -14,13 +14,13 @@ inline constexpr uint8_t kAltKScanCode = 0x25;
 
 // Waits for one key and applies the hot keys to it. Alt+K throws
 // LeaveBrowser; Alt+C ends the line and comes back as the character 0.
-inline Keystroke ReadBrowserKeystroke(Console& console) {
-  Keystroke key = console.ReadKeystroke();
-  if (key.kind != KeyKind::Extended) return key;
+inline Key ReadBrowserKeystroke(Console& console) {
+  Key key = console.ReadKeystroke();
+  if (!key.extended) return key;
   if (key.code == kAltKScanCode) throw LeaveBrowser();
   if (key.code == kAltCScanCode) {
     console.WriteLineEnd();
-    return Keystroke{KeyKind::Normal, 0};
+    return NormalKey(0);
   }
   return key;
 }

@@ -1,7 +1,7 @@
 // Command lines run through the built-in command interpreter: DEL and MOVE
 // with DOS wildcards and names in any case, "> nul", and the names under
 // which the interpreter is found.
-#include "console/run_command.h"
+#include "screens/run_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

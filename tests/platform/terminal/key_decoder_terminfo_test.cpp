@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/terminal/key_decoder.h"
-#include "tests/terminal/key_printing.h"
+#include "tests/platform/terminal/key_printing.h"
 
 namespace vak {
 namespace {
