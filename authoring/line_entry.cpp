@@ -1,13 +1,13 @@
 #include "authoring/line_entry.h"
 
 #include "authoring/notices.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
 namespace {
 
 constexpr uint8_t kDelete = 127;
-constexpr char kMarkup = '`';
 
 // Control codes would reach the room file and the callers' terminals: a
 // Ctrl-Z ends the file for every reader, ESC, BEL and XOFF act on the
@@ -20,9 +20,9 @@ bool IsIgnoredCode(uint8_t code) {
 // A capital O right after a backtick would form the option marker, which
 // the display honours anywhere in a body line.
 bool WouldFormMarker(uint8_t code, std::string_view carried, std::string_view typed) {
-  if (code != 'O') return false;
+  if (code != kOptionCode) return false;
   std::string_view before = typed.empty() ? carried : typed;
-  return !before.empty() && before.back() == kMarkup;
+  return !before.empty() && before.back() == kMarkupCharacter;
 }
 
 uint8_t ReadAcceptedKey(Console& console, std::string_view carried, std::string_view typed) {

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "browser/hot_keys.h"
-#include "console/number_rule.h"
 #include "console/own_message.h"
+#include "console/pc_colours.h"
+#include "screens/hot_keys.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
 
-constexpr int kNoticeColour = 4;
-constexpr int kRequestColour = 1;
-constexpr int kTextColour = 7;
+constexpr int kNoticeColour = kRed;
+constexpr int kRequestColour = kBlue;
 
 void WriteNotice(Console& console, std::string_view text) {
   console.WriteLineEnd();

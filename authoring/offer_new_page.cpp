@@ -13,7 +13,9 @@
 #include "authoring/parent_option.h"
 #include "authoring/pending_page.h"
 #include "authoring/work_file.h"
-#include "browser/hot_keys.h"
+#include "console/pc_colours.h"
+#include "screens/hot_keys.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 
@@ -21,8 +23,7 @@ namespace vak {
 
 namespace {
 
-constexpr int kQuestionColour = 2;
-constexpr int kTextColour = 7;
+constexpr int kQuestionColour = kGreen;
 
 // The question; true for y or Y. Alt+C ends the line and asks again, other
 // extended keys ask again at once, Alt+K leaves the browser.
@@ -33,10 +34,10 @@ bool AskToCreatePage(Console& console) {
     console.WriteText(" This option has not yet been selected.");
     console.WriteLineEnd();
     console.WriteText("Would you like to create a new page? [Y/N]");
-    Keystroke key = console.ReadKeystroke();
-    if (key.kind == KeyKind::Normal) {
+    Key key = console.ReadKeystroke();
+    if (!key.extended) {
       console.SetTextColour(kTextColour);
-      return key.code == 'y' || key.code == 'Y';
+      return IsYes(key.code);
     }
     if (key.code == kAltKScanCode) throw LeaveBrowser();
     if (key.code == kAltCScanCode) console.WriteLineEnd();

@@ -2,8 +2,8 @@
 // the claim in the node table, then the page entry and its commit.
 #pragma once
 
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "console/number_rule.h"
+#include "console/pc_colours.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
-
-constexpr int kTextColour = 7;
 
 int AskOptionCount(Console& console) {
   for (;;) {

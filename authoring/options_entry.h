@@ -4,7 +4,7 @@
 
 #include "authoring/pending_page.h"
 #include "authoring/work_file.h"
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

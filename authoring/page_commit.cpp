@@ -7,11 +7,11 @@
 
 #include "authoring/notices.h"
 #include "authoring/parent_option.h"
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
-#include "store/program_lock.h"
+#include "screens/program_lock_screen.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -9,8 +9,8 @@
 #include "authoring/claim_hold.h"
 #include "authoring/pending_page.h"
 #include "authoring/work_file.h"
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 

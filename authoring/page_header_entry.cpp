@@ -1,13 +1,13 @@
 #include "authoring/page_header_entry.h"
 
-#include "browser/page_header.h"
+#include "console/pc_colours.h"
+#include "screens/page_header.h"
 #include "store/room_file.h"
 
 namespace vak {
 
 namespace {
 
-constexpr int kTextColour = 7;
 constexpr std::string_view kDefaultColour = "7";
 constexpr std::string_view kAnonymous = "Anonymous";
 

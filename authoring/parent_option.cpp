@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 namespace vak {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -2,7 +2,7 @@
 // the hot keys acting first.
 #include "browser/command_prompt.h"
 
-#include "browser/hot_keys.h"
+#include "screens/hot_keys.h"
 
 namespace vak {
 
@@ -12,8 +12,8 @@ std::string ReadCommandText(Console& console) {
   console.WriteText(std::string_view("\0", 1));
   std::string command;
   for (;;) {
-    Keystroke key = ReadBrowserKeystroke(console);
-    if (key.kind == KeyKind::Normal && key.code == kEnter) return command;
+    Key key = ReadBrowserKeystroke(console);
+    if (!key.extended && key.code == kEnter) return command;
     char typed = static_cast<char>(key.code);
     // Echoed by the console's own rules: a backspace steps back a column.
     console.WriteText(std::string_view(&typed, 1));

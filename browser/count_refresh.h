@@ -3,8 +3,8 @@
 // count file once more before it is taken as out of range.
 #pragma once
 
-#include "browser/browser_state.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/browser_state.h"
 
 namespace vak {
 

@@ -5,7 +5,7 @@
 
 #include "authoring/offer_new_page.h"
 #include "browser/count_refresh.h"
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

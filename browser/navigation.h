@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "browser/hot_keys.h"
-#include "console/number_rule.h"
+#include "screens/hot_keys.h"
 #include "store/room_file.h"
 #include "store/room_markup.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

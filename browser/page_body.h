@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "browser/browser_state.h"
 #include "console/console.h"
-#include "console/text_file.h"
+#include "screens/browser_state.h"
+#include "text/text_file.h"
 
 namespace vak {
 

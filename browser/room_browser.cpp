@@ -5,15 +5,16 @@
 
 #include <string>
 
-#include "browser/browser_state.h"
 #include "browser/command_prompt.h"
 #include "browser/help_screen.h"
 #include "browser/navigation.h"
 #include "browser/show_room.h"
+#include "console/pc_colours.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "maintenance/room_editor.h"
-#include "store/program_lock.h"
+#include "screens/browser_state.h"
+#include "screens/program_lock_screen.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
 
@@ -53,7 +54,7 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
 
 BrowserState OpenBrowser(Session& session) {
   BrowserState state;
-  session.console.SetTextColour(7);
+  session.console.SetTextColour(kTextColour);
   session.console.ClearScreen();
   RoomCountFile count = ReadRoomCount(session.door);
   state.roomCount = count.roomCount;

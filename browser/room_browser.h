@@ -1,7 +1,7 @@
 // The room browser behind the main menu's E.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

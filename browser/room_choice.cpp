@@ -21,7 +21,7 @@ std::optional<InputFile> TryOpenRoom(const DoorDir& door, RoomNumber room) {
 RoomNumber LowestRoomFileAbove(const DoorDir& door, RoomNumber above, int16_t roomCount) {
   RoomNumber lowest = 0;
   door.ForEachEntry("", [&](std::string_view name) {
-    RoomNumber room = RoomOfFileName(name);
+    RoomNumber room = RoomNumberOfFileName(name).value_or(0);
     if (room > above && room <= roomCount && (lowest == 0 || room < lowest)) lowest = room;
   });
   return lowest;
@@ -48,20 +48,6 @@ std::optional<InputFile> OpenFallbackRoom(const DoorDir& door, BrowserState& sta
 }
 
 }  // namespace
-
-RoomNumber RoomOfFileName(std::string_view name) {
-  if (name.size() < 7 || !SameNameIgnoringCase(name.substr(0, 2), "RM") ||
-      !SameNameIgnoringCase(name.substr(name.size() - 4), ".VAK"))
-    return 0;
-  std::string_view digits = name.substr(2, name.size() - 6);
-  if (digits.size() > 5 || digits[0] < '1' || digits[0] > '9') return 0;
-  long room = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    room = room * 10 + (c - '0');
-  }
-  return room <= 32767 ? static_cast<RoomNumber>(room) : 0;
-}
 
 std::optional<TextFileReader> OpenRoomToShow(const DoorDir& door, BrowserState& state) {
   if (state.currentRoom > state.roomCount) RefreshRoomCount(door, state);

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "browser/browser_state.h"
-#include "console/text_file.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/browser_state.h"
+#include "text/text_file.h"
 
 namespace vak {
 
@@ -15,9 +15,5 @@ namespace vak {
 // from the top, and returns its file opened for reading. Without any room
 // file to show it returns nothing and leaves the history empty.
 std::optional<TextFileReader> OpenRoomToShow(const DoorDir& door, BrowserState& state);
-
-// The room number of a room file's name ("RM12.VAK" in any case), or 0
-// for any other name.
-RoomNumber RoomOfFileName(std::string_view name);
 
 }  // namespace vak

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "browser/page_body.h"
-#include "browser/page_header.h"
 #include "browser/room_choice.h"
+#include "console/pc_colours.h"
+#include "screens/page_header.h"
 
 namespace vak {
 
 namespace {
 
-constexpr int kPromptColour = 2;
+constexpr int kPromptColour = kGreen;
 
 void DrawHeaderFromFile(Console& console, RoomNumber room, TextFileReader& reader) {
   DrawRoomNumber(console, room);
@@ -26,7 +27,7 @@ void DrawHeaderFromFile(Console& console, RoomNumber room, TextFileReader& reade
 void ShowNoRoom(Console& console, BrowserState& state) {
   state.roomShown = false;
   state.roomFileName.clear();
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
   console.WriteText(" There is no room to show: no room file of the door can be read.");
   console.WriteLineEnd();
 }

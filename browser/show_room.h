@@ -2,8 +2,8 @@
 // and its options, read from its file one line at a time.
 #pragma once
 
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 

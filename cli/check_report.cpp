@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostic.h"
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -1,8 +1,8 @@
 #include "cli/claim_state.h"
 
 #include "cli/shown_options.h"
-#include "console/number_rule.h"
 #include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

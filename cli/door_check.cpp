@@ -11,10 +11,10 @@
 #include "cli/door_files_check.h"
 #include "cli/room_check.h"
 #include "cli/room_graph.h"
-#include "console/number_rule.h"
 #include "maintenance/room_directory.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

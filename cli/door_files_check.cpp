@@ -2,7 +2,6 @@
 
 #include "authoring/work_file.h"
 #include "cli/claim_state.h"
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/file_lock.h"
@@ -11,6 +10,7 @@
 #include "store/node_table.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -1,17 +1,15 @@
 #include "cli/room_check.h"
 
 #include "cli/shown_options.h"
-#include "console/number_rule.h"
-#include "console/text_file.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 
 namespace {
 
-// The lines a room holds and the lines of its header, as every change to a
-// room reads them.
+// The lines a room holds, as every change to a room reads them.
 constexpr size_t kMaxRoomLines = 100;
-constexpr size_t kHeaderLines = 4;
 
 struct RoomAt {
   RoomNumber room;

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "console/number_rule.h"
 #include "platform/doorfs/dos_error.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -127,10 +127,10 @@ uint8_t Console::ReadKeyCode() {
   return 0;
 }
 
-Keystroke Console::ReadKeystroke() {
+Key Console::ReadKeystroke() {
   uint8_t code = ReadKeyCode();
-  if (code != 0) return {KeyKind::Normal, code};
-  return {KeyKind::Extended, ReadKeyCode()};
+  if (code != 0) return NormalKey(code);
+  return Key{true, ReadKeyCode()};
 }
 
 void Console::EditorRubOut(std::string& line, size_t count) {
@@ -144,8 +144,8 @@ std::string Console::ReadTextLine() {
   std::string line;
   if (editBuffer_.size() < kMaxTypedLine) editBuffer_.resize(kMaxTypedLine, ' ');
   for (;;) {
-    Keystroke key = ReadKeystroke();
-    if (key.kind == KeyKind::Extended) continue;
+    Key key = ReadKeystroke();
+    if (key.extended) continue;
     uint8_t c = key.code;
     if (c == kEnter) break;
     if (c == kBackspace || c == kCtrlS) {

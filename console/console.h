@@ -14,13 +14,6 @@
 
 namespace vak {
 
-enum class KeyKind { Normal, Extended };
-
-struct Keystroke {
-  KeyKind kind = KeyKind::Normal;
-  uint8_t code = 0;  // the character, or the scan code of an extended key
-};
-
 // The sysop pressed Ctrl-Break (or Ctrl-C): "^C" is on the screen and the
 // program ends with status 255.
 class BreakExit : public std::exception {
@@ -58,7 +51,7 @@ class Console {
   // One key byte: a character, or 0 for an extended key, whose scan code
   // the next read of either kind returns at once.
   uint8_t ReadKeyCode();
-  Keystroke ReadKeystroke();
+  Key ReadKeystroke();
   // The line editor: 0 to 126 characters, ended by Enter.
   std::string ReadTextLine();
   // A typed line by the number rule; 0 when it is not a number.

@@ -10,6 +10,9 @@
 
 namespace vak {
 
+// The code page 437 line the menus draw under and over their items.
+inline constexpr char kHorizontalLine = '\xC4';
+
 // One screen cell: a code page 437 byte and its attribute
 // (bits 0-3 foreground, 4-6 background, 7 blink), as in PC video memory.
 struct Cell {

@@ -32,7 +32,7 @@ void CheckUnpacked(const fs::path& folder) {
   if (!fs::exists(folder)) return;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || !vak::MatchesDosPattern(name, vak::kRoomFilePattern) ||
+    if (!entry.is_regular_file() || !vak::MatchesDosPattern(name, vak::kUnpackedFilePattern) ||
         entry.file_size() > vak::kMaxRoomFileBytes)
       std::abort();
   }

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "browser/browser_state.h"
 #include "browser/show_room.h"
 #include "console/console.h"
-#include "console/session.h"
 #include "fuzz/fuzz_door.h"
 #include "platform/doorfs/dos_error.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 #include "tests/support/scripted_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

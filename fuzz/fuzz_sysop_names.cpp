@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/text_file.h"
 #include "fuzz/fuzz_door.h"
 #include "store/sysop_names.h"
+#include "text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vak::fuzz::PutFile("VAK.CFG", std::string_view(reinterpret_cast<const char*>(data), size));

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/text_file.h"
 #include "fuzz/fuzz_door.h"
 #include "platform/doorfs/dos_error.h"
+#include "text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

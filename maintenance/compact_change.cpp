@@ -6,7 +6,7 @@
 // journalled change.
 #include "maintenance/compact_change.h"
 
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 #include "maintenance/change_guard.h"
 #include "maintenance/relink.h"
 #include "store/change_set.h"

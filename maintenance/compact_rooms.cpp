@@ -3,9 +3,16 @@
 // rooms to their new numbers.
 #include "maintenance/compact_rooms.h"
 
+#include <algorithm>
+
+#include "maintenance/change_guard.h"
 #include "maintenance/compact_change.h"
-#include "maintenance/renumber_question.h"
+#include "maintenance/relink.h"
 #include "maintenance/room_change_screen.h"
+#include "maintenance/room_directory.h"
+#include "screens/renumber_question.h"
+#include "store/change_set.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -60,10 +67,6 @@ void CompactRooms(Session& session, BrowserState& state) {
 
 void CompactRoomsAfterDeletion(Session& session, BrowserState& state) {
   RunCompaction(session, state);
-}
-
-void RenameFile(const DoorDir& door, std::string_view oldName, std::string_view newName) {
-  door.RenameNoReplace(oldName, newName);
 }
 
 }  // namespace vak

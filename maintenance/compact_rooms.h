@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 
@@ -13,9 +13,5 @@ namespace vak {
 void CompactRooms(Session& session, BrowserState& state);
 // Compacts at once: the deletion before it has asked already.
 void CompactRoomsAfterDeletion(Session& session, BrowserState& state);
-
-// Renames a file; the old name missing or the new one taken (in any
-// spelling) stops the program with the run-time error report.
-void RenameFile(const DoorDir& door, std::string_view oldName, std::string_view newName);
 
 }  // namespace vak

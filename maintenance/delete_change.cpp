@@ -1,6 +1,6 @@
 #include "maintenance/delete_change.h"
 
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 #include "maintenance/change_guard.h"
 #include "maintenance/relink.h"
 #include "maintenance/room_directory.h"

@@ -6,10 +6,17 @@
 #include <algorithm>
 
 #include "console/own_message.h"
+#include "maintenance/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_change.h"
-#include "maintenance/renumber_question.h"
+#include "maintenance/relink.h"
 #include "maintenance/room_change_screen.h"
+#include "maintenance/room_directory.h"
+#include "screens/renumber_question.h"
+#include "screens/run_command.h"
+#include "screens/yes_no.h"
+#include "store/change_set.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -19,7 +26,7 @@ bool AskYes(Console& console, std::string_view question) {
   console.WriteText(question);
   uint8_t answer = console.ReadKeyCode();
   console.WriteLineEnd();
-  return answer == 'y' || answer == 'Y';
+  return IsYes(answer);
 }
 
 // The screen's view follows the count as the deletion left it.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/session.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/session.h"
 
 namespace vak {
 

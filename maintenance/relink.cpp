@@ -1,9 +1,9 @@
 #include "maintenance/relink.h"
 
-#include "console/number_rule.h"
 #include "maintenance/room_bytes.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -68,7 +68,7 @@ size_t RelinkAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumbe
   const std::string fromText = FormatInteger(from);
   const std::string toText = FormatInteger(to);
   LinkRewrite rewrite = [&](std::string_view link) -> std::optional<std::string> {
-    if (link == fromText) return toText;
+    if (LinkLineIs(link, from)) return toText;
     return std::nullopt;
   };
   // The room from itself is deleted, not rewritten.

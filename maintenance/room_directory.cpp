@@ -15,7 +15,6 @@ namespace vak {
 
 namespace {
 
-constexpr long kHighestRoom = 32767;
 constexpr size_t kBlock = 64;
 
 // How a room's file is spelled, in the order the case-blind lookup of
@@ -42,24 +41,6 @@ Kind SpellingKind(std::string_view name, long room) {
 }
 
 }  // namespace
-
-std::optional<RoomNumber> ExactRoomNumberText(std::string_view text) {
-  if (text.empty() || text.size() > 5 || text[0] == '0') return std::nullopt;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > kHighestRoom) return std::nullopt;
-  return static_cast<RoomNumber>(value);
-}
-
-std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name) {
-  if (name.size() < 7) return std::nullopt;
-  if (!SameNameIgnoringCase(name.substr(0, 2), "RM")) return std::nullopt;
-  if (!SameNameIgnoringCase(name.substr(name.size() - 4), ".VAK")) return std::nullopt;
-  return ExactRoomNumberText(name.substr(2, name.size() - 6));
-}
 
 RoomDirectory::RoomDirectory(const DoorDir& door, ListedTypes types)
     : RoomDirectory(door, [](std::string_view) {}, types) {}

@@ -17,14 +17,6 @@
 
 namespace vak {
 
-// The room number a file name gives: "RM" + decimal digits + ".VAK" in any
-// case, the number without leading zeros, 1 to 32767.
-std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name);
-
-// The decimal text of a room number 1 to 32767 exactly as FormatInteger
-// writes it (no blanks, no sign, no leading zeros), or nothing.
-std::optional<RoomNumber> ExactRoomNumberText(std::string_view text);
-
 // What the listing says a room's file is. Unsure is a symbolic link (a
 // room may be a link to a plain file) or a file system whose listing does
 // not give types: only a status call on the file itself settles it.

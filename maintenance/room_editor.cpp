@@ -6,15 +6,14 @@
 
 #include <optional>
 
-#include "console/number_rule.h"
 #include "console/own_message.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
 
 constexpr int16_t kMenuItems = 7;
-constexpr size_t kHeaderLines = 4;
 
 struct LineChange {
   size_t index = 0;   // 0-based line of the room file

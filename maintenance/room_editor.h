@@ -1,8 +1,8 @@
 // The room editor behind the browser's E: changes one field of the room on screen.
 #pragma once
 
-#include "browser/browser_state.h"
-#include "console/session.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace vak {
 

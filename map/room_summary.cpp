@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "console/text_file.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/final_screen.h"
+#include "text/text_file.h"
 
 namespace vak {
 

@@ -2,14 +2,14 @@
 
 #include <cerrno>
 
-#include "console/number_rule.h"
 #include "packs/pack_name.h"
-#include "platform/archive/entry_rules.h"
 #include "platform/archive/pack_files.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
+#include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -4,8 +4,17 @@
 #include "packs/export_room_pack.h"
 
 #include "console/own_message.h"
+#include "console/pc_colours.h"
 #include "packs/pack_messages.h"
 #include "packs/pack_name.h"
+#include "platform/archive/pack_files.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/files.h"
+#include "platform/doorfs/folder_ops.h"
+#include "screens/run_command.h"
+#include "store/room_count.h"
+#include "store/room_file.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
@@ -13,7 +22,7 @@ void ExportRoomPack(Session& session) {
   Console& console = session.console;
   const DoorDir& door = session.door;
   console.ClearScreen();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(5, 7);
   console.WriteText("Enter New Room Pack Name (exclude file extension): ");
   std::string name = console.ReadTextLine();

@@ -2,8 +2,8 @@
 // RMINFO.VAK with the room count, packed by PKZIP into PACK\<name>.PAK.
 #pragma once
 
-#include "console/session.h"
 #include "packs/export_change.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 #include "packs/export_change.h"
 #include "packs/import_journal.h"
 #include "packs/import_plan.h"

@@ -3,8 +3,8 @@
 // the rooms' spellings, then an end line that shows the record is whole.
 #include "packs/import_journal.h"
 
-#include "console/text_file.h"
 #include "platform/doorfs/files.h"
+#include "text/text_file.h"
 
 namespace vak {
 

@@ -10,10 +10,10 @@
 #include <unordered_set>
 
 #include "packs/import_journal.h"
-#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "store/room_count.h"
+#include "store/room_file.h"
 
 namespace vak {
 

@@ -4,41 +4,37 @@
 #include "packs/import_room_pack.h"
 
 #include "console/own_message.h"
+#include "console/pc_colours.h"
+#include "packs/export_room_pack.h"
 #include "packs/import_change.h"
+#include "packs/import_journal.h"
+#include "packs/import_plan.h"
 #include "packs/import_steps.h"
 #include "packs/pack_messages.h"
 #include "packs/pack_name.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/folder_ops.h"
+#include "screens/renumber_question.h"
+#include "screens/run_command.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
+#include "store/room_count.h"
+#include "store/room_file.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 
 namespace {
 
-bool IsYes(uint8_t key) {
-  return key == 'Y' || key == 'y';
-}
-
 void ShowPackNotFound(Console& console) {
-  console.SetTextColour(4);
+  console.SetTextColour(kRed);
   console.WriteLineEnd();
   console.WriteText(" PACK FILE NOT FOUND! ");
   console.WriteLineEnd();
   console.WriteLineEnd();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.ReadKeyCode();
-}
-
-// The import renumbers every room; a node writing a page would link its
-// new page into whatever room now bears its parent's number.
-bool ConfirmDespiteWritingNode(Session& session) {
-  if (!AnotherNodeIsWriting(session.door)) return true;
-  Console& console = session.console;
-  WriteOwnMessage(console,
-                  " A node is writing a page; renumbering may misdirect it. Continue? [Y/N] : ");
-  uint8_t answer = console.ReadKeyCode();
-  console.WriteLineEnd();
-  return IsYes(answer);
 }
 
 // The steps past the commit record run with Ctrl-Break held back: one
@@ -67,7 +63,7 @@ class BreakHeldPastCommit : public ChangeProgress {
 AfterImport ImportRoomPack(Session& session) {
   Console& console = session.console;
   console.ClearScreen();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(5, 5);
   console.WriteText("Are you sure? You current rooms will be erased! : ");
   if (!IsYes(console.ReadKeyCode())) return AfterImport::kMainMenu;
@@ -83,7 +79,7 @@ AfterImport ImportRoomPack(Session& session) {
     ShowPackNotFound(console);
     return AfterImport::kPackMenu;
   }
-  if (!ConfirmDespiteWritingNode(session)) return AfterImport::kPackMenu;
+  if (!MayRenumberRooms(session, LineStart::kAtLineStart)) return AfterImport::kPackMenu;
   BreakHeldPastCommit held(console);
   try {
     RoomPackImport imported = ImportRoomsChange(

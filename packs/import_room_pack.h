@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

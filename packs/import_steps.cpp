@@ -17,11 +17,12 @@
 #include "packs/calls_at_once.h"
 #include "packs/import_plan.h"
 #include "platform/archive/archive_output.h"
-#include "platform/archive/entry_rules.h"
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
+#include "store/room_file.h"
 
 namespace vak {
 

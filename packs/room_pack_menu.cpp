@@ -5,20 +5,19 @@
 
 #include <string>
 
+#include "console/pc_colours.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_room_pack.h"
-#include "store/program_lock.h"
+#include "screens/program_lock_screen.h"
 
 namespace vak {
 
 namespace {
 
-constexpr uint8_t kHorizontalLine = 196;
-
 void DrawRoomPackMenu(Console& console) {
-  const std::string line(55, static_cast<char>(kHorizontalLine));
+  const std::string line(55, kHorizontalLine);
   console.ClearScreen();
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(5, 3);
   console.WriteText(line);
   console.PlaceCursor(5, 5);
@@ -29,7 +28,7 @@ void DrawRoomPackMenu(Console& console) {
   console.WriteText(" uit");
   console.PlaceCursor(5, 11);
   console.WriteText(line);
-  console.SetTextColour(15);
+  console.SetTextColour(kWhite);
   console.PlaceCursor(5, 5);
   console.WriteText("I");
   console.PlaceCursor(5, 7);

@@ -2,7 +2,7 @@
 // items Import, Export and Quit.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -1,8 +1,8 @@
 #include "publish/page_text.h"
 
-#include "console/number_rule.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/final_screen.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

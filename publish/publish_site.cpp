@@ -4,7 +4,6 @@
 #include <set>
 #include <sstream>
 
-#include "console/number_rule.h"
 #include "maintenance/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
@@ -15,6 +14,7 @@
 #include "publish/site_style.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

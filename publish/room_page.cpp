@@ -1,19 +1,19 @@
 #include "publish/room_page.h"
 
-#include "browser/page_header.h"
 #include "console/console.h"
-#include "console/number_rule.h"
-#include "console/text_file.h"
+#include "console/pc_colours.h"
 #include "map/room_summary.h"
 #include "publish/page_text.h"
+#include "screens/page_header.h"
 #include "store/room_markup.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 
 namespace {
 
 constexpr RoomNumber kEntrance = 1;
-constexpr size_t kHeaderLines = 4;
 constexpr size_t kLastColumn = 80;
 constexpr int kHeaderRows = 3;
 
@@ -33,7 +33,7 @@ std::string_view HeaderLine(const RoomLines& lines, size_t index) {
 void WriteHeader(PageText& text, RoomNumber room, const RoomLines& lines) {
   NoKeys keys;
   Console console(keys);
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
   DrawPageHeader(console, room, ColourFromLine(HeaderLine(lines, 0)), HeaderLine(lines, 1),
                  ColourFromLine(HeaderLine(lines, 2)), HeaderLine(lines, 3));
   const Screen& screen = console.screen();

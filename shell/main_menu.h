@@ -2,7 +2,7 @@
 // packs, Q ends the program.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

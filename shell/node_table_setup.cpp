@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "console/number_rule.h"
+#include "console/pc_colours.h"
+#include "screens/yes_no.h"
 #include "store/node_table.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
-
-constexpr char kHorizontalLine = '\xC4';
 
 // Asks until the answer is a number; an empty answer is the default 1. A
 // rejected answer gets the question again on the row below it.
@@ -32,8 +32,7 @@ int16_t AskNodeCount(Console& console, std::string_view question) {
 bool ConfirmFreeingClaims(Console& console) {
   console.WriteText(
       " A node may be writing a page; a new table frees its claim. Continue? [Y/N] : ");
-  uint8_t answer = console.ReadKeyCode();
-  return answer == 'y' || answer == 'Y';
+  return IsYes(console.ReadKeyCode());
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void SetUpNodeTable(Session& session) {
   // The line keeps the colour the main menu left set.
   console.PlaceCursor(1, 2);
   console.WriteText(" " + std::string(55, kHorizontalLine));
-  console.SetTextColour(9);
+  console.SetTextColour(kLightBlue);
   console.PlaceCursor(1, 5);
   int16_t nonLocal =
       AskNodeCount(console, " How many non-local nodes are you running? (DEFAULT 1) : ");

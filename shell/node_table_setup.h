@@ -1,7 +1,7 @@
 // The node table set-up behind the main menu's S.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

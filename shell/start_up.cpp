@@ -1,9 +1,10 @@
 #include "shell/start_up.h"
 
 #include "console/own_message.h"
-#include "console/run_command.h"
+#include "console/pc_colours.h"
 #include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
+#include "screens/run_command.h"
 #include "store/program_lock.h"
 
 namespace vak {
@@ -13,7 +14,7 @@ namespace {
 // What a recovery did, alone on a cleared screen until the sysop has read it.
 void ShowRecoveryLine(Session& session, const std::string& line) {
   Console& console = session.console;
-  console.SetTextColour(7);
+  console.SetTextColour(kTextColour);
   console.ClearScreen();
   WriteOwnMessage(console, line);
   console.WriteLineEnd();

@@ -2,7 +2,7 @@
 // main menu is first drawn.
 #pragma once
 
-#include "console/session.h"
+#include "screens/session.h"
 
 namespace vak {
 

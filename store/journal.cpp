@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/journal_steps.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 

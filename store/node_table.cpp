@@ -7,12 +7,12 @@
 #include <optional>
 #include <thread>
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
 #include "store/page_lock.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/number_rule.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -1,9 +1,9 @@
 // Reading and rewriting the count file by the file integer rule.
 #include "store/room_count.h"
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
 #include "platform/doorfs/files.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 

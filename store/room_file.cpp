@@ -2,21 +2,36 @@
 // the single-character rules of colour lines, and where options stand.
 #include "store/room_file.h"
 
-#include "console/number_rule.h"
-#include "console/text_file.h"
+#include <charconv>
+
+#include "platform/doorfs/dos_names.h"
 #include "store/room_markup.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
 
 namespace vak {
 
-namespace {
-
-// Title colour, title, author colour, author: never read for codes.
-constexpr size_t kHeaderLines = 4;
-
-}  // namespace
-
 std::string RoomFileName(long room) {
   return "RM" + std::to_string(room) + ".vak";
+}
+
+std::optional<RoomNumber> ExactRoomNumberText(std::string_view text) {
+  constexpr long kHighestRoom = 32767;
+  if (text.empty() || text.size() > 5 || text[0] == '0') return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kHighestRoom) return std::nullopt;
+  return static_cast<RoomNumber>(value);
+}
+
+std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name) {
+  if (name.size() < 7) return std::nullopt;
+  if (!SameNameIgnoringCase(name.substr(0, 2), "RM")) return std::nullopt;
+  if (!SameNameIgnoringCase(name.substr(name.size() - 4), ".VAK")) return std::nullopt;
+  return ExactRoomNumberText(name.substr(2, name.size() - 6));
 }
 
 int FirstCharCode(std::string_view text) {
@@ -64,10 +79,6 @@ std::array<std::string, 3> OptionEntryLines(const RoomOption& option) {
   return {std::string(kOptionMarker), option.label, FormatInteger(option.link)};
 }
 
-bool LinkLineIs(std::string_view line, RoomNumber room) {
-  return line == FormatInteger(room);
-}
-
 std::vector<OptionLines> FindRoomOptions(const RoomLines& lines) {
   std::vector<OptionLines> options;
   size_t next = kHeaderLines;
@@ -93,6 +104,14 @@ std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
   while (end < linkLine.size() && !isBlankOrControl(linkLine[end])) ++end;
   if (end == start) return 0;
   return ParseIntegerWord(linkLine.substr(start, end - start));
+}
+
+bool LinkLineIs(std::string_view line, RoomNumber room) {
+  // Compared without making a string: renumbering asks this of every link
+  // of every room.
+  char text[8];
+  auto [end, error] = std::to_chars(text, text + sizeof text, room);
+  return error == std::errc() && line == std::string_view(text, end - text);
 }
 
 }  // namespace vak

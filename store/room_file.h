@@ -13,15 +13,28 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/files.h"
+#include "store/room_markup.h"
 
 namespace vak {
 
 using RoomNumber = int16_t;
 
-inline constexpr std::string_view kOptionMarker = "`O";
+// Title colour, title, author colour, author: never read for codes.
+inline constexpr size_t kHeaderLines = 4;
+
+// Every room file of a door, in the interpreter's wildcards.
+inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
 
 // "RM" + decimal number + ".vak".
 std::string RoomFileName(long room);
+
+// The room number a file name gives: "RM" + decimal digits + ".VAK" in any
+// case, the number without leading zeros, 1 to 32767.
+std::optional<RoomNumber> RoomNumberOfFileName(std::string_view name);
+
+// The decimal text of a room number 1 to 32767 exactly as FormatInteger
+// writes it (no blanks, no sign, no leading zeros), or nothing.
+std::optional<RoomNumber> ExactRoomNumberText(std::string_view text);
 
 // The code of the first character, 1-255; 255 for an empty text or one
 // that starts with the character 0.
@@ -59,10 +72,6 @@ struct RoomOption {
 // plain decimal text.
 std::array<std::string, 3> OptionEntryLines(const RoomOption& option);
 
-// True when a link line is exactly the decimal text of the room, as the
-// maintenance commands compare links: " 5" and "05" are not room 5.
-bool LinkLineIs(std::string_view line, RoomNumber room);
-
 // Where one option of a room stands: the lines of its label and its link,
 // as indexes into RoomLines. When the file ends first they lie past its
 // end, and callers see an empty label and the link 0.
@@ -78,8 +87,21 @@ struct OptionLines {
 // its label and link, never read for codes themselves.
 std::vector<OptionLines> FindRoomOptions(const RoomLines& lines);
 
-// A link line read as the display reads it: its first word as a number, 0
-// for a line without a word, nothing for a word that is no number.
+// The two readings of a link line. The display, and so every caller who
+// picks an option, takes its first word as a number: " 5", "05" and "5 x"
+// all lead to room 5; a page being written and a parent's option are
+// judged the same way, since that is where a caller would go. Renumbering
+// (delete, compaction) rewrites a link line whole, so it takes only a line
+// that is exactly the room's decimal text: any other line would lose what
+// else it holds, and a line the sysop wrote some other way is left as he
+// wrote it.
+
+// The display's reading: the first word as a number, 0 for a line without
+// a word, nothing for a word that is no number.
 std::optional<RoomNumber> ShownLink(std::string_view linkLine);
+
+// Renumbering's reading: true when the line is exactly the decimal text of
+// the room, as FormatInteger writes it.
+bool LinkLineIs(std::string_view line, RoomNumber room);
 
 }  // namespace vak

@@ -14,6 +14,9 @@ inline constexpr char kMarkupCharacter = '`';
 // The code of an option: the two file lines after the line are its label
 // and its link.
 inline constexpr char kOptionCode = 'O';
+// The line an option entry starts with: the markup and the option code.
+inline constexpr char kOptionMarkerText[] = {kMarkupCharacter, kOptionCode};
+inline constexpr std::string_view kOptionMarker{kOptionMarkerText, sizeof kOptionMarkerText};
 
 // Walks one body line in order: onText(position, text) for each stretch of
 // plain text (position is where it starts in the line), onCode(code) for

@@ -2,7 +2,7 @@
 // skipped, the last line of a key winning.
 #include "store/sysop_names.h"
 
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 namespace vak {
 

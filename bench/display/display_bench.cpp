@@ -15,11 +15,11 @@
 #include <string>
 
 #include "bench/support/heap_count.h"
-#include "browser/browser_state.h"
 #include "browser/show_room.h"
 #include "console/console.h"
-#include "console/session.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "bench/support/bench_files.h"
 #include "bench/support/generated_door.h"
 #include "bench/support/heap_count.h"
-#include "browser/browser_state.h"
 #include "console/console.h"
-#include "console/session.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/browser_state.h"
+#include "screens/session.h"
 #include "tests/support/scripted_io.h"
 
 namespace {

@@ -25,10 +25,10 @@
 
 #include "bench/support/bench_files.h"
 #include "console/console.h"
-#include "console/session.h"
 #include "packs/export_room_pack.h"
 #include "packs/import_room_pack.h"
 #include "platform/doorfs/door_dir.h"
+#include "screens/session.h"
 #include "tests/support/scripted_io.h"
 
 namespace {

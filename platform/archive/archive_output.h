@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/interpreter/command_interpreter.h"
+#include "platform/doorfs/command_output.h"
 
 namespace vak {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/doorfs/command_output.h"
 #include "platform/doorfs/door_dir.h"
-#include "platform/interpreter/command_interpreter.h"
 
 namespace vak {
 

@@ -63,7 +63,7 @@ std::string MethodName(uint16_t method) {
 }
 
 bool IsRoomFileName(std::string_view name) {
-  return IsPlainDosName(name) && MatchesDosPattern(name, kRoomFilePattern);
+  return IsPlainDosName(name) && MatchesDosPattern(name, kUnpackedFilePattern);
 }
 
 EntryJudgement Skip(std::string reason) {

@@ -15,7 +15,9 @@
 
 namespace vak {
 
-inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
+// The door's room files (what the store calls kRoomFilePattern): the only
+// files this PKUNZIP unpacks.
+inline constexpr std::string_view kUnpackedFilePattern = "RM*.VAK";
 // No room file comes near this; a larger entry is not a room.
 inline constexpr uint64_t kMaxRoomFileBytes = 1u << 20;
 // All the rooms a door can number, at a generous size each.

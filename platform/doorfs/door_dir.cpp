@@ -186,16 +186,6 @@ int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
   return 0;
 }
 
-int DoorDir::TryRemoveDirectory(std::string_view dosPath) const {
-  std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) {
-    errno = ENOENT;
-    return dos::kPathNotFound;
-  }
-  if (::unlinkat(fd_, spelling->c_str(), AT_REMOVEDIR) != 0) return DosCodeFromErrno(errno);
-  return 0;
-}
-
 int DoorDir::ForEachEntry(std::string_view dosDir,
                           const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);

@@ -53,7 +53,7 @@ class DoorDir {
   int TryRemove(std::string_view dosPath) const;
   int TryRenameNoReplace(std::string_view from, std::string_view to) const;
   int TryMakeDirectory(std::string_view dosPath) const;
-  int TryRemoveDirectory(std::string_view dosPath) const;
+
 
   // Calls back with the name of every entry of a folder ("" for the door
   // directory itself), "." and ".." left out. Holds no list in memory.

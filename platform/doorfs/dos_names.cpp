@@ -77,14 +77,6 @@ std::vector<std::string> SplitDosPath(std::string_view path) {
   return parts;
 }
 
-int MatchEntry(std::string_view name, const std::vector<std::string>& entries) {
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == name) return static_cast<int>(i);
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (SameNameIgnoringCase(entries[i], name)) return static_cast<int>(i);
-  return -1;
-}
-
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
   if (name.empty() || name.front() == '.') return false;
   std::string_view nameBase, nameExt, patternBase, patternExt;

@@ -20,10 +20,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // slash separates, and blanks at the end of a name are ignored.
 std::vector<std::string> SplitDosPath(std::string_view path);
 
-// Which of the entries a name means: the exact spelling first, then any
-// spelling that differs only in case. Returns the index, or -1.
-int MatchEntry(std::string_view name, const std::vector<std::string>& entries);
-
 // DOS 8.3 wildcard match, case-blind: '*' takes the rest of the name or of
 // the extension, '?' one character (or none at the end). Names starting with
 // '.' never match, so the program's hidden files stay out of every pattern.

@@ -4,17 +4,14 @@
 // so no typed text can become a command.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/doorfs/command_output.h"
 #include "platform/doorfs/door_dir.h"
 
 namespace vak {
-
-// Where a command's output goes (the screen at the cursor); lines end CR LF.
-using CommandOutput = std::function<void(std::string_view)>;
 
 // Start codes as DOS gives them.
 inline constexpr int kStarted = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "authoring/offer_new_page.h"
-#include "browser/browser_state.h"
+#include "screens/browser_state.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {

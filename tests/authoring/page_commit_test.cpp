@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/doorfs/file_lock.h"
-#include "store/program_lock.h"
+#include "screens/program_lock_screen.h"
 #include "tests/authoring/authoring_fixture.h"
 
 namespace vak::test {

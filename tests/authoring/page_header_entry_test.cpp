@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browser/page_header.h"
+#include "screens/page_header.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {

@@ -61,9 +61,10 @@ class Door:
         shutil.rmtree(self.top, ignore_errors=True)
 
     def run(self, *arguments, env=None):
-        return subprocess.run([self.args.vakedit, "-C", self.path, *arguments],
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              errors="replace", cwd=self.top, timeout=60, env=env)
+        vakedit = os.path.abspath(self.args.vakedit)
+        return subprocess.run([vakedit, "-C", self.path, *arguments], stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, errors="replace", cwd=self.top,
+                              timeout=60, env=env)
 
     def screens(self, keys):
         """The same job through the screens, in a copy of this door made now."""
@@ -312,6 +313,43 @@ def case_failure_exits_3_and_loses_nothing(args):
                   f"{command} left work behind: {os.listdir(door.path)}")
 
 
+def chattr(flag, path):
+    return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
+
+
+def case_stuck_import_names_the_file(args):
+    """An import past its commit record that a room stops (immutable, as if
+    another user owned it): status 3 naming the file, the journal kept; the
+    next command says why it cannot finish and does nothing; once the room
+    is free the next command completes the import first."""
+    stuck = "vakedit: the room pack import stopped: RM2.VAK cannot be replaced: " \
+            "operation not permitted; the next start of vakedit completes it"
+    still = "vakedit: the interrupted room pack import cannot be completed: RM2.VAK cannot " \
+            "be replaced: operation not permitted"
+    with Door(args) as door:
+        room = os.path.join(door.path, "RM2.VAK")
+        if not chattr("+i", room):
+            raise CaseSkipped("no immutable files here (chattr +i refused)")
+        try:
+            result = door.run("import", "SPRING", "--yes")
+            expect(result, 3)
+            check(result.stderr.splitlines() == [stuck], f"the import's line: {show(result)}")
+            check(fx.journals(door.path), "the import stopped without leaving its journal")
+            result = door.run("compact")
+            expect(result, 3)
+            check(result.stdout == "" and result.stderr.splitlines() == [still],
+                  f"the next command's line: {show(result)}")
+        finally:
+            chattr("-i", room)
+        result = door.run("compact")
+        expect(result, 0, stdout_words=["compacted the rooms: no gap among the 3 numbers"])
+        check(result.stderr.splitlines() ==
+              ["vakedit: the interrupted room pack import was completed"], show(result))
+        rooms = {n: d for n, d in fx.snapshot(door.path).items() if n.startswith("RM")}
+        expected = {f"RM{n}.VAK": t.encode("latin-1") for n, t in fx.PACK_ROOMS.items()}
+        check(rooms == expected, f"the door holds {sorted(rooms)}")
+
+
 def case_cut_short_work_is_finished_first(args):
     """A change or an import that a crash cut short before its commit is
     rolled back first, said on standard error, and the job goes on."""
@@ -457,6 +495,7 @@ CASES = {
     "usage_errors": case_usage_errors,
     "failure_exits_3_and_loses_nothing": case_failure_exits_3_and_loses_nothing,
     "cut_short_work_is_finished_first": case_cut_short_work_is_finished_first,
+    "stuck_import_names_the_file": case_stuck_import_names_the_file,
     "repair_dry_run_changes_no_byte": case_repair_dry_run_changes_no_byte,
     "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
     "help_lists_the_job_commands": case_help_lists_the_job_commands,

@@ -40,11 +40,11 @@ TEST_F(ConsoleKeysTest, ReadKeyCodeGivesAnExtendedKeyAsZeroThenItsScanCode) {
 
 TEST_F(ConsoleKeysTest, ReadKeystrokeGivesKindAndCode) {
   io.Type(Ext(kAltK) + "k" + Ext(kDelete));
-  Keystroke alt = console.ReadKeystroke();
-  EXPECT_EQ(alt.kind, KeyKind::Extended);
+  Key alt = console.ReadKeystroke();
+  EXPECT_TRUE(alt.extended);
   EXPECT_EQ(alt.code, kAltK);
-  Keystroke letter = console.ReadKeystroke();
-  EXPECT_EQ(letter.kind, KeyKind::Normal);
+  Key letter = console.ReadKeystroke();
+  EXPECT_FALSE(letter.extended);
   EXPECT_EQ(letter.code, 'k');
   // After ReadKeyCode took the 0, a keystroke read takes the scan code.
   EXPECT_EQ(console.ReadKeyCode(), 0);

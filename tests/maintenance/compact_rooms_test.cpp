@@ -252,21 +252,5 @@ TEST_F(CompactRoomsTest, SecondSpellingOfAMovingRoomIsRefusedBeforeAnyChange) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST(RenameFileTest, RefusesAMissingSourceAndATakenTarget) {
-  TempDoor door;
-  door.Write("RM1.VAK", "a");
-  door.Write("rm2.vak", "b");
-  for (auto [from, to, code] : {std::tuple{"RM3.vak", "RM4.vak", 2}, {"RM1.vak", "RM2.vak", 5}}) {
-    try {
-      RenameFile(door.dir(), from, to);
-      ADD_FAILURE() << from;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), code) << from;
-    }
-  }
-  RenameFile(door.dir(), "rm1.vak", "RM3.vak");
-  EXPECT_EQ(door.Read("RM3.VAK"), "a");
-}
-
 }  // namespace
 }  // namespace vak::test

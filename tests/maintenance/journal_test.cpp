@@ -13,7 +13,6 @@
 #include "maintenance/delete_room.h"
 #include "maintenance/recover_changes.h"
 #include "platform/doorfs/dos_error.h"
-#include "shell/program.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -335,38 +334,6 @@ TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
   EXPECT_EQ(Recover(), " The interrupted compaction of the rooms was completed.");
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"8", "4", "5", "6"}));
   EXPECT_TRUE(door.Exists("RM8.VAK"));
-}
-
-TEST_F(JournalTest, StartUpSaysWhatItDidOnAClearedScreen) {
-  LayStore(door);
-  WriteJournal({{"MANIFEST", "VAKJRNL 1\r\nOP\tdeletion of room 4\r\n"}});
-  console.WriteText("left over");
-  std::vector<std::string> shown;
-  io.onWait = [&](const Screen& s) {
-    if (shown.empty()) shown = {test::Row(s, 1), test::Row(s, 2), test::Row(s, 3)};
-  };
-  io.Type(" q");
-  EXPECT_EQ(RunProgram(session), 0);
-  EXPECT_EQ(shown, (std::vector<std::string>{
-                       " The interrupted deletion of room 4 was rolled back; no room was changed.",
-                       " Press any key to continue.", ""}));
-  EXPECT_FALSE(door.Exists("~VAKJRNL"));
-}
-
-TEST_F(JournalTest, ManifestLinesReadBack) {
-  for (const JournalStep& step : {JournalStep{StepKind::kReplace, "R12", "rm3.vak", 0, 0, 412,
-                                              0x0123456789abcdefull},
-                                  JournalStep{StepKind::kMove, "Rm9.Vak", "RM8.VAK"},
-                                  JournalStep{StepKind::kRemove, "RM5.VAK", ""},
-                                  JournalStep{StepKind::kCount, "", "", -2, 32767}}) {
-    std::optional<JournalStep> back = ParseStepLine(StepLine(step));
-    ASSERT_TRUE(back) << StepLine(step);
-    EXPECT_EQ(StepLine(*back), StepLine(step));
-  }
-  for (std::string_view line :
-       {"MOVE\tRM4.VAK", "REMOVE\t", "COUNT\t1\tx", "COPY\ta\tb", "", "END",
-        "REPLACE\tR1\tRM1.VAK", "REPLACE\tR1\tRM1.VAK\t12\tx", "REPLACE\tR1\tRM1.VAK\t-1\t0"})
-    EXPECT_FALSE(ParseStepLine(line)) << line;
 }
 
 }  // namespace

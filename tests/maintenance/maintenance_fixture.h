@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser_state.h"
+#include "screens/browser_state.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {

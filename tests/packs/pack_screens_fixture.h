@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/doorfs/dos_names.h"
-#include "tests/packs/archiver_test_support.h"
+#include "tests/platform/interpreter/archiver_test_support.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/zip_bytes.h"
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -235,7 +236,10 @@ TEST(NodeTableTest, TableThatAppearsDuringTheRetryIsRead) {
   TempDoor door;
   std::thread node([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    door.WriteLines("NODES.VAK", kThreeFree);
+    // Whole at once, as the table a node has finished writing: a reader
+    // that met it half written would rightly find no entry.
+    door.WriteLines("NODES.NEW", kThreeFree);
+    std::filesystem::rename(door.path() + "/NODES.NEW", door.path() + "/NODES.VAK");
   });
   NodeClaim claim = ClaimNodeEntry(door.dir(), 1, 4, 2);
   node.join();

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/session.h"
-#include "tests/support/scripted_io.h"
+#include "screens/session.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/temp_door.h"
 
 namespace vak::test {

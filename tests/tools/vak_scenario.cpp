@@ -12,9 +12,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/session.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_error.h"
+#include "screens/session.h"
 #include "shell/program.h"
 
 namespace {

@@ -1,0 +1,99 @@
+// A change to many rooms: nothing outside the journal moves before the
+// commit, an abandoned change leaves the door as it was, a second change
+// waits for the first, and the commit applies every step in order.
+#include "store/change_set.h"
+
+#include <gtest/gtest.h>
+
+#include "store/room_count.h"
+#include "tests/support/temp_door.h"
+
+namespace vak::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ChangeSetTest : public ::testing::Test {
+ protected:
+  ChangeSetTest() {
+    for (const char* room : {"RM1.VAK", "RM2.VAK", "rm3.vak"}) door.Write(room, room);
+    door.WriteCount(3, 1, 2, 3);
+  }
+
+  TempDoor door;
+};
+
+TEST_F(ChangeSetTest, NothingChangesBeforeTheCommitAndAnAbandonedChangeLeavesNoTrace) {
+  const Names before = door.Names();
+  {
+    ChangeSet changes(door.dir(), "deletion of room 2");
+    changes.Remove("RM2.VAK");
+    changes.Move("rm3.vak", "RM2.VAK");
+    changes.Replace("RM1.VAK", 0644, "new 1");
+    changes.SetRoomCount(3, 2);
+    EXPECT_EQ(door.Read("RM1.VAK"), "RM1.VAK");
+    EXPECT_TRUE(door.Exists("rm3.vak"));
+  }
+  EXPECT_EQ(door.Names(), before);
+  EXPECT_EQ(door.Read("RM1.VAK"), "RM1.VAK");
+}
+
+TEST_F(ChangeSetTest, CommitAppliesEveryStepInOrderAndRemovesTheJournal) {
+  ChangeSet changes(door.dir(), "deletion of room 2");
+  changes.Remove("RM2.VAK");
+  changes.Move("rm3.vak", "RM2.VAK");  // free only once the removal is done
+  changes.Replace("RM1.VAK", 0644, "new 1");
+  changes.SetRoomCount(3, 2);
+  AppliedChanges applied = changes.Commit();
+  EXPECT_TRUE(applied.countWritten);
+  EXPECT_EQ(door.Names(), (Names{"RM1.VAK", "RM2.VAK", "VAK.DAT"}));
+  EXPECT_EQ(door.Read("RM1.VAK"), "new 1");
+  EXPECT_EQ(door.Read("RM2.VAK"), "rm3.vak");
+  RoomCountFile count = ReadRoomCount(door.dir());
+  EXPECT_EQ(count.roomCount, 2);
+  EXPECT_EQ(count.carried, (std::array<int16_t, 3>{1, 2, 3}));
+}
+
+TEST_F(ChangeSetTest, CountLeftAloneWhenANodeChangedItMeanwhile) {
+  ChangeSet changes(door.dir(), "compaction of the rooms");
+  changes.SetRoomCount(3, 2);
+  door.WriteCount(4, 1, 2, 3);  // a node added a room
+  AppliedChanges applied = changes.Commit();
+  EXPECT_FALSE(applied.countWritten);
+  EXPECT_EQ(ReadRoomCount(door.dir()).roomCount, 4);
+}
+
+TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDoor&)> run;
+    const char* says;
+  } cases[] = {
+      {"a read-only room",
+       [](const TempDoor& door) {
+         ChangeSet changes(door.dir(), "compaction of the rooms");
+         changes.Replace("RM1.VAK", 0444, "new");
+       },
+       " RM1.VAK is read-only; nothing was changed. "},
+      {"a change already under way",
+       [](const TempDoor& door) {
+         ChangeSet first(door.dir(), "compaction of the rooms");
+         ChangeSet second(door.dir(), "deletion of room 1");
+       },
+       " ~VAKJRNL holds an unfinished change of the rooms; nothing was changed. "},
+  };
+  for (const Case& c : cases) {
+    const Names before = door.Names();
+    try {
+      c.run(door);
+      ADD_FAILURE() << c.name;
+    } catch (const ChangeRefused& refusal) {
+      EXPECT_STREQ(refusal.what(), c.says) << c.name;
+    }
+    EXPECT_EQ(door.Names(), before) << c.name;
+    EXPECT_EQ(door.Read("RM1.VAK"), "RM1.VAK") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vak::test

@@ -1,0 +1,52 @@
+#include "text/number_rule.h"
+
+#include <cstdint>
+
+namespace vak {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<int16_t> ParseIntegerWord(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  size_t digits = 0;
+  if (i < text.size() && text[i] == '$') {
+    ++i;
+    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i, ++digits) {
+      value = value * 16 + HexDigit(text[i]);
+      if (value > 0xFFFFFFFFLL) return std::nullopt;
+    }
+    // Eight hex digits fill 32 bits: $FFFFFFFF is -1.
+    value = static_cast<int32_t>(static_cast<uint32_t>(value));
+  } else {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+      value = value * 10 + (text[i] - '0');
+      if (value > 2147483648LL) return std::nullopt;
+    }
+    if (!negative && value > 2147483647LL) return std::nullopt;
+  }
+  if (digits == 0 || i != text.size()) return std::nullopt;
+  if (negative) value = -value;
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
+}
+
+std::optional<int16_t> ParseInteger(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  return ParseIntegerWord(text.substr(start));
+}
+
+std::string FormatInteger(long value) { return std::to_string(value); }
+
+}  // namespace vak
