@@ -60,7 +60,8 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   progress.Step(total, total);
   const int16_t newCount = static_cast<int16_t>(oldCount - missing);
   changes.SetRoomCount(oldCount, newCount);
-  result.count = changes.Commit().count;
+  result.count =
+      changes.Commit({}, [&](size_t step) { progress.BeforeJournalStep(step); }).count;
   result.keepCurrentRoom = oldCount > rooms.HighestUpTo(oldCount);
 }
 

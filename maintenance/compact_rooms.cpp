@@ -18,9 +18,9 @@ namespace vak {
 
 namespace {
 
-class Dots : public ChangeProgress {
+class Dots : public ScreenProgress {
  public:
-  explicit Dots(Console& console) : console_(console) {}
+  explicit Dots(Session& session) : ScreenProgress(session), console_(session.console) {}
   void Gap() override { console_.WriteText("."); }
 
  private:
@@ -43,7 +43,7 @@ void RunCompaction(Session& session, BrowserState& state) {
   Console& console = session.console;
   console.WriteLineEnd();
   console.WriteText("Working.");
-  Dots dots(console);
+  Dots dots(session);
   RoomCompaction result;
   // The sysop was asked already, when a node was writing.
   if (!RunRoomChange(console, [&] {

@@ -34,7 +34,7 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   // is seen only in the directory: the same file still there (a new page a
   // node commits under the freed number is another file).
   const std::optional<FileIdentity> file = IdentifyFile(door, spelling);
-  AppliedChanges applied = changes.Commit(request.remove);
+  AppliedChanges applied = changes.Commit(request.remove, [&](size_t step) { progress.BeforeJournalStep(step); });
   result.count = applied.countRead ? applied.count : count;
   if (hasFile && file && IdentifyFile(door, spelling) == file)
     result.outcome = {ChangeEnd::kFailed,

@@ -35,8 +35,9 @@ bool DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
                           DeleteByCommand(session, RoomFileName(room));
                         }};
   RoomDeletion deletion;
+  ScreenProgress progress(session);
   if (!RunRoomChange(session.console, [&] {
-        deletion = DeleteRoomChange(session.door, request);
+        deletion = DeleteRoomChange(session.door, request, progress);
         return deletion.outcome;
       }))
     return false;

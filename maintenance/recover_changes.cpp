@@ -5,11 +5,12 @@
 namespace vak {
 
 std::optional<std::string> RecoverInterruptedChanges(Session& session) {
-  return RecoverInterruptedChanges(session.door);
+  return RecoverInterruptedChanges(session.door, session.journalProbe);
 }
 
-std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door) {
-  Recovery recovery = RecoverJournal(door);
+std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
+                                                     const JournalStepProbe& probe) {
+  Recovery recovery = RecoverJournal(door, probe);
   const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:

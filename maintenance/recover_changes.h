@@ -7,12 +7,14 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "screens/session.h"
+#include "store/journal.h"
 
 namespace vak {
 
 // Completes or rolls back an interrupted change and gives the one line
 // that tells the sysop which, or nothing when there was none.
-std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door);
+std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
+                                                     const JournalStepProbe& probe = {});
 std::optional<std::string> RecoverInterruptedChanges(Session& session);
 
 }  // namespace vak

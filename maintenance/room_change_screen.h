@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "screens/session.h"
 #include "store/change_outcome.h"
 
 namespace vak {
@@ -16,6 +17,19 @@ namespace vak {
 // then ends the program with the run-time error report; the next start
 // completes it.
 bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& change);
+
+// The progress of a change the screens make: it passes the session's
+// journal probe on (tests stop a change with it).
+class ScreenProgress : public ChangeProgress {
+ public:
+  explicit ScreenProgress(const Session& session) : session_(session) {}
+  void BeforeJournalStep(size_t step) override {
+    if (session_.journalProbe) session_.journalProbe(step);
+  }
+
+ private:
+  const Session& session_;
+};
 
 // The refusal on a fresh line, then one key.
 void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome);

@@ -26,6 +26,9 @@ class ChangeProgress {
   // Runs the steps past a commit record, which must go on to their end
   // once begun: the screens hold Ctrl-Break back for them.
   virtual void PastCommit(const std::function<void()>& steps) { steps(); }
+  // Before each attempt at a step of a committed journal. Only tests look:
+  // they stop the change there, as a kill would, or fail that attempt.
+  virtual void BeforeJournalStep(size_t /*step*/) {}
 };
 
 // A progress that shows nothing.

@@ -85,7 +85,7 @@ void ChangeSet::SetRoomCount(int16_t expected, int16_t newCount) {
   countStep_ = JournalStep{StepKind::kCount, {}, {}, expected, newCount};
 }
 
-AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove) {
+AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStepProbe& probe) {
   if (countStep_) AddStep(*countStep_);
   pending_ += "END\r\n";
   FlushManifest();
@@ -101,7 +101,7 @@ AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove) {
   SyncExactDirectory(door_, std::string(kJournalFolder));
   SyncExactDirectory(door_, "");
   committed_ = true;
-  AppliedChanges applied = ApplyJournal(door_, remove);
+  AppliedChanges applied = ApplyJournal(door_, remove, probe);
   FinishJournal(door_);
   return applied;
 }

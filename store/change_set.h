@@ -58,7 +58,7 @@ class ChangeSet {
   // journal. The deletions go through remove when given. A step that
   // cannot be applied throws JournalStopped and leaves the journal for the
   // next start, which completes it.
-  AppliedChanges Commit(const RemoveRoomFile& remove = {});
+  AppliedChanges Commit(const RemoveRoomFile& remove = {}, const JournalStepProbe& probe = {});
 
  private:
   void AddStep(const JournalStep& step);

@@ -153,9 +153,10 @@ std::optional<JournalStep> ParseStepLine(std::string_view line) {
   return step;
 }
 
-AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove) {
+AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove,
+                            const JournalStepProbe& probe) {
   TextFileReader reader(OpenExactForReading(door, JournalPath(kJournalManifest)));
-  StepApplier applier(door, remove);
+  StepApplier applier(door, remove, probe);
   applier.SetOperation(std::string(kUnnamedOperation));
   size_t index = 0;
   while (!reader.AtEnd()) {
@@ -185,7 +186,7 @@ void RemoveJournal(const DoorDir& door) {
   }
 }
 
-Recovery RecoverJournal(const DoorDir& door) {
+Recovery RecoverJournal(const DoorDir& door, const JournalStepProbe& probe) {
   const std::string folder(kJournalFolder);
   if (!ExactEntryExists(door, folder)) return {};
   // What a failure of the next file operation means, in words.
@@ -201,7 +202,7 @@ Recovery RecoverJournal(const DoorDir& door) {
     }
     if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
       if (!manifest.complete) return {RecoveryKind::kDamaged, operation, ManifestProblem(manifest)};
-      ApplyJournal(door);
+      ApplyJournal(door, {}, probe);
       FinishJournal(door);
       return {RecoveryKind::kCompleted, operation, {}};
     }

@@ -91,7 +91,13 @@ class JournalStopped : public std::runtime_error {
 // never lost to a lower count. A step that fails is tried again, twice,
 // after a pause; then, or at once when the journal does not match the door,
 // JournalStopped is thrown.
-AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove = {});
+// Called with each step's index before each attempt at it. Only tests
+// pass one: they throw from it to stop the change there, as a kill would,
+// or throw RunTimeError to make that attempt fail as a file would.
+using JournalStepProbe = std::function<void(size_t step)>;
+
+AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove = {},
+                            const JournalStepProbe& probe = {});
 
 // Marks an applied journal done and removes it.
 void FinishJournal(const DoorDir& door);
@@ -116,11 +122,7 @@ struct Recovery {
 // At start-up: completes a committed change, rolls back one that was not
 // committed, and leaves a committed journal that is damaged or that a file
 // keeps from being completed.
-Recovery RecoverJournal(const DoorDir& door);
+Recovery RecoverJournal(const DoorDir& door, const JournalStepProbe& probe = {});
 
-// For tests: called with each step's index before each attempt at it; a
-// test throws from it to stop the change there, as a kill would, or throws
-// RunTimeError to make that attempt fail as a file would.
-void SetJournalStepHook(std::function<void(size_t step)> hook);
 
 }  // namespace vak

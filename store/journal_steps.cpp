@@ -20,24 +20,15 @@ namespace {
 constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
                                                  std::chrono::milliseconds(250)};
 
-std::function<void(size_t)>& StepHook() {
-  static std::function<void(size_t)> hook;
-  return hook;
-}
-
 }  // namespace
-
 
 JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
                                bool damaged)
     : std::runtime_error(problem), operation_(std::move(operation)), code_(code), damaged_(damaged) {}
 
-void SetJournalStepHook(std::function<void(size_t step)> hook) {
-  StepHook() = std::move(hook);
-}
-
-StepApplier::StepApplier(const DoorDir& door, const RemoveRoomFile& remove)
-    : door_(door), remove_(remove) {}
+StepApplier::StepApplier(const DoorDir& door, const RemoveRoomFile& remove,
+                         const JournalStepProbe& probe)
+    : door_(door), remove_(remove), probe_(probe) {}
 
 void StepApplier::Apply(const JournalStep& step, size_t index) {
   // Compaction moves a rewritten room with the very next step.
@@ -68,7 +59,7 @@ void StepApplier::Retried(const Attempt& attempt) {
 std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step, size_t index) {
   const std::string failing = FailingStep(step);
   try {
-    if (StepHook()) StepHook()(index);
+    if (probe_) probe_(index);
     switch (step.kind) {
       case StepKind::kReplace:
         return TryReplace(step, failing);

@@ -15,7 +15,7 @@ namespace vak {
 
 class StepApplier {
  public:
-  StepApplier(const DoorDir& door, const RemoveRoomFile& remove);
+  StepApplier(const DoorDir& door, const RemoveRoomFile& remove, const JournalStepProbe& probe);
 
   // The operation's name for JournalStopped, from the manifest.
   void SetOperation(std::string operation) { operation_ = std::move(operation); }
@@ -45,6 +45,7 @@ class StepApplier {
 
   const DoorDir& door_;
   const RemoveRoomFile& remove_;
+  const JournalStepProbe& probe_;
   std::string operation_;
   AppliedChanges applied_;
   // A replacement whose staged file was gone, and where its bytes must be.

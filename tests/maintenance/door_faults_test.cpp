@@ -26,7 +26,6 @@ class DoorFaultsTest : public MaintenanceTest {
     state.roomCount = 5;
     state.currentRoom = 5;
   }
-  void TearDown() override { SetJournalStepHook({}); }
 };
 
 // A listing cut short made every room look missing: compaction wrote a
@@ -95,11 +94,10 @@ TEST_F(DoorFaultsTest, BreakDuringDeleteTakesEffectOnceItHasFinished) {
     ScriptedIo keys("yy");
     Console fresh(keys);  // a console that has not yet ended by a break
     Session on{fresh, door.dir()};
-    SetJournalStepHook([&](size_t step) {
+    on.journalProbe = [&](size_t step) {
       if (step == 0) keys.RequestBreak();
-    });
+    };
     EXPECT_THROW(DeleteRoom(on, state), BreakExit) << c.what;
-    SetJournalStepHook({});
     EXPECT_EQ(door.Exists("RM5.VAK"), c.readOnly) << c.what;
     EXPECT_EQ(Links("RM1.VAK"), (std::vector<std::string>{"4", "0"})) << c.what;
     EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"4", "1", "2", "3"})) << c.what;

@@ -40,10 +40,11 @@ DoorSnapshot SnapshotOf(const TempDoor& door) {
 enum class Operation { kCompact, kDeleteMiddle, kDeleteLast };
 
 // Runs one operation on a fresh store; a step hook may stop it.
-void RunOperation(const TempDoor& door, Operation operation) {
+void RunOperation(const TempDoor& door, Operation operation,
+                  std::function<void(size_t step)> probe = {}) {
   ScriptedIo io(operation == Operation::kCompact ? "" : "yn");
   Console console(io);
-  Session session{console, door.dir()};
+  Session session{console, door.dir(), std::move(probe)};
   BrowserState state;
   state.roomCount = 7;
   state.currentRoom = operation == Operation::kDeleteLast ? 7 : 4;
@@ -56,8 +57,6 @@ void RunOperation(const TempDoor& door, Operation operation) {
 
 class JournalTest : public MaintenanceTest {
  protected:
-  void TearDown() override { SetJournalStepHook({}); }
-
   std::optional<std::string> Recover() { return RecoverInterruptedChanges(session); }
 
   void WriteJournal(const std::map<std::string, std::string>& files) const {
@@ -79,18 +78,15 @@ TEST_F(JournalTest, KilledAfterTheMarkerIsCompletedAtEveryStep) {
     TempDoor reference;
     LayStore(reference);
     size_t steps = 0;
-    SetJournalStepHook([&](size_t) { ++steps; });
-    RunOperation(reference, c.operation);
+    RunOperation(reference, c.operation, [&](size_t) { ++steps; });
     DoorSnapshot expected = SnapshotOf(reference);
     ASSERT_GE(steps, 3u);
     for (size_t kill = 0; kill < steps; ++kill) {
       TempDoor crashed;
       LayStore(crashed);
-      SetJournalStepHook([&](size_t step) {
+      EXPECT_THROW(RunOperation(crashed, c.operation, [&](size_t step) {
         if (step == kill) throw Killed();
-      });
-      EXPECT_THROW(RunOperation(crashed, c.operation), Killed);
-      SetJournalStepHook({});
+      }), Killed);
       ScriptedIo io;
       Console console(io);
       Session next{console, crashed.dir()};
@@ -235,11 +231,9 @@ TEST_F(JournalTest, StepThatFailsOnceIsCompletedInTheSameRun) {
     TempDoor failing;
     LayStore(failing);
     int failures = 0;
-    SetJournalStepHook([&](size_t step) {
+    EXPECT_NO_THROW(RunOperation(failing, operation, [&](size_t step) {
       if (step == 1 && failures++ == 0) throw RunTimeError(dos::kDiskWriteError);
-    });
-    EXPECT_NO_THROW(RunOperation(failing, operation));
-    SetJournalStepHook({});
+    }));
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(SnapshotOf(failing), SnapshotOf(reference));
   }
@@ -254,9 +248,9 @@ TEST_F(JournalTest, StepThatKeepsFailingStopsWithTheFileNamed) {
   RunOperation(reference, Operation::kCompact);
   LayStore(door);
   bool refusing = true;
-  SetJournalStepHook([&](size_t step) {
+  session.journalProbe = [&](size_t step) {
     if (refusing && step == 3) throw RunTimeError(dos::kDiskWriteError);
-  });
+  };
   state.roomCount = 7;
   state.currentRoom = 4;
   try {
@@ -318,16 +312,15 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
 TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
   LayStore(door);
   size_t steps = 0;
-  SetJournalStepHook([&](size_t) { ++steps; });
-  RunOperation(door, Operation::kCompact);
+  RunOperation(door, Operation::kCompact, [&](size_t) { ++steps; });
   size_t countStep = steps - 1;
   for (const std::string& name : door.Names()) std::filesystem::remove(door.path() + "/" + name);
   LayStore(door);
-  SetJournalStepHook([&](size_t step) {
-    if (step == countStep) throw Killed();
-  });
-  EXPECT_THROW(RunOperation(door, Operation::kCompact), Killed);
-  SetJournalStepHook({});
+  EXPECT_THROW(RunOperation(door, Operation::kCompact,
+                            [&](size_t step) {
+                              if (step == countStep) throw Killed();
+                            }),
+               Killed);
   // A node commits room 8 behind room 2 before vakedit starts again.
   door.WriteCount(8, 4, 5, 6);
   door.WriteRoom(8, "Eight", {}, {});
