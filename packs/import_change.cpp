@@ -48,7 +48,9 @@ struct Staged {
 // stops (RunTimeError, and the staging goes) when the pack has no count
 // or the count file is missing.
 Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output) {
-  TryRemoveFolderTree(door, kImportStagingFolder);
+  // A staging folder left by an import cut short before its commit; one
+  // that cannot go makes the unpack into it fail below, which is reported.
+  (void)TryRemoveFolderTree(door, kImportStagingFolder);
   ImportJournal journal;
   WriteImportJournal(door, journal);
   try {

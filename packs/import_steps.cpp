@@ -148,13 +148,15 @@ void CompleteImport(const DoorDir& door, const ImportJournal& committed) {
 }
 
 void AbandonStagedImport(const DoorDir& door) {
-  TryRemoveFolderTree(door, kImportStagingFolder);
+  // Nothing of the door changed yet: what cannot be removed now is
+  // removed by the next import or start.
+  (void)TryRemoveFolderTree(door, kImportStagingFolder);
   std::vector<std::string> unfinished;
   door.ForEachEntry("", [&](std::string_view name) {
     if (IsTemporaryName(name) && door.IsDirectory(name)) unfinished.emplace_back(name);
   });
-  for (const std::string& folder : unfinished) TryRemoveFolderTree(door, folder);
-  door.TryRemove(kImportJournalName);
+  for (const std::string& folder : unfinished) (void)TryRemoveFolderTree(door, folder);
+  (void)door.TryRemove(kImportJournalName);
 }
 
 }  // namespace vak

@@ -38,7 +38,7 @@ void RecoverUnlessAnotherCopyIsWorking(Session& session) {
 void StartUp(Session& session) {
   RecoverUnlessAnotherCopyIsWorking(session);
   // Most often the folder is there already; that is no failure to report.
-  session.door.TryMakeDirectory("pack");
+  (void)session.door.TryMakeDirectory("pack");
   RunCommand(session, "\\COMMAND.COM ", "/C move *.pak pack > nul");
 }
 

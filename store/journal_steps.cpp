@@ -70,7 +70,7 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
           if (ExactEntryExists(door_, step.from)) remove_(step.from);
         } else {
           // As DEL: a read-only room stays, and a missing one was deleted.
-          TryRemoveExact(door_, step.from);
+          (void)TryRemoveExact(door_, step.from);
         }
         return std::nullopt;
       case StepKind::kCount:

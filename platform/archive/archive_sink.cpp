@@ -1,5 +1,6 @@
 // Buffered random-access writing of a new archive and its atomic commit.
 #include "platform/doorfs/door_entry.h"
+#include "platform/doorfs/files.h"
 #include "platform/archive/archive_sink.h"
 
 #include <fcntl.h>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr size_t kBufferLimit = 1u << 20;
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace
 
 ArchiveSink::ArchiveSink(const DoorDir& door, std::string target)
@@ -32,13 +28,9 @@ ArchiveSink::~ArchiveSink() {
 }
 
 int ArchiveSink::Begin() {
-  static std::atomic<unsigned> counter{0};
   Rollback();
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    char leaf[32];
-    unsigned value = (static_cast<unsigned>(::getpid()) * 131u + 7u + counter++) % 100000000u;
-    std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
-    std::string name = JoinPath(folder_, leaf);
+    std::string name = NextTemporaryName(folder_);
     fd_ = OpenDoorEntry(door_.fd(), name, O_RDWR | O_CREAT | O_EXCL);
     if (fd_ >= 0) {
       temporary_ = name;

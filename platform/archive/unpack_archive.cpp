@@ -3,6 +3,7 @@
 // temporary folder while their bytes are counted against what the archive
 // declares, and only a complete set is put in place.
 #include "platform/doorfs/door_entry.h"
+#include "platform/doorfs/files.h"
 #include "platform/archive/unpack_archive.h"
 
 #include <fcntl.h>
@@ -53,16 +54,14 @@ class TemporaryFolder {
   TemporaryFolder(const DoorDir& door, std::string parent)
       : door_(door), parent_(std::move(parent)) {}
   ~TemporaryFolder() {
-    if (!path_.empty()) TryRemoveFolderTree(door_, path_);
+    // Best effort: a temporary folder left behind is named as a leftover
+    // by check and holds no room of the door.
+    if (!path_.empty()) (void)TryRemoveFolderTree(door_, path_);
   }
 
   int Create() {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-      char leaf[32];
-      unsigned value = (static_cast<unsigned>(::getpid()) * 131u + 61u + counter++) % 100000000u;
-      std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
-      std::string path = JoinPath(parent_, leaf);
+      std::string path = NextTemporaryName(parent_);
       if (::mkdirat(door_.fd(), path.c_str(), 0777) == 0) {
         path_ = path;
         return 0;
@@ -79,11 +78,6 @@ class TemporaryFolder {
   std::string parent_;
   std::string path_;
 };
-
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 bool IsSafeDestination(std::string_view destination) {
   for (const std::string& part : SplitDosPath(destination))
@@ -260,7 +254,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   if (!archive) return false;
   bool intoDoor = SplitDosPath(destination).empty();
   TemporaryFolder folder(run.door,
-                         intoDoor ? "" : ParentOf(run.door.SpellingForWrite(destination)));
+                         intoDoor ? "" : FolderOf(run.door.SpellingForWrite(destination)));
   bool unpacked = true;
   if (int err = folder.Create()) unpacked = CannotWrite(run, "a folder for the files", err);
   std::vector<char> buffer(kReadChunk);

@@ -46,13 +46,13 @@ class DoorDir {
   void RenameNoReplace(std::string_view from, std::string_view to) const;
 
   // Tested operations: return 0 or the DOS code of the failure.
-  int TryOpenForReading(std::string_view dosPath, InputFile& file) const;
+  [[nodiscard]] int TryOpenForReading(std::string_view dosPath, InputFile& file) const;
   // The same for a name exactly as a listing of the folder spelled it,
   // without the case-blind lookup: a reader of every room pays one open.
-  int TryOpenSpelled(const std::string& spelling, InputFile& file) const;
-  int TryRemove(std::string_view dosPath) const;
-  int TryRenameNoReplace(std::string_view from, std::string_view to) const;
-  int TryMakeDirectory(std::string_view dosPath) const;
+  [[nodiscard]] int TryOpenSpelled(const std::string& spelling, InputFile& file) const;
+  [[nodiscard]] int TryRemove(std::string_view dosPath) const;
+  [[nodiscard]] int TryRenameNoReplace(std::string_view from, std::string_view to) const;
+  [[nodiscard]] int TryMakeDirectory(std::string_view dosPath) const;
 
 
   // Calls back with the name of every entry of a folder ("" for the door

@@ -67,7 +67,7 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path);
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 // The same, giving back 0 or the errno of the failure (ENOENT: the source
 // is gone), for callers that tell the sysop why a file stops them.
-int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
+[[nodiscard]] int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 
 enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
 // Renames to a name that must not exist; a target that exists is never
@@ -78,6 +78,6 @@ MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, cons
 
 // Removes a file, refusing one without write permission as DOS refuses a
 // read-only file. Returns 0 or the DOS code; a missing file gives 2.
-int TryRemoveExact(const DoorDir& door, const std::string& path);
+[[nodiscard]] int TryRemoveExact(const DoorDir& door, const std::string& path);
 
 }  // namespace vak

@@ -30,11 +30,6 @@ void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Creating a file fails with ENOENT only when its folder is missing, which
 // DOS reports as a path not found.
 [[noreturn]] void ThrowCreateError(int err, const std::string& name) {
@@ -44,12 +39,8 @@ std::string FolderOf(const std::string& path) {
 
 // Opens a fresh temporary file beside the target.
 int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& name) {
-  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    char leaf[32];
-    unsigned value = (static_cast<unsigned>(::getpid()) * 131u + counter++) % 100000000u;
-    std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
-    name = JoinPath(folder, leaf);
+    name = NextTemporaryName(folder);
     int fd = OpenDoorEntry(dir.fd(), name, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) return fd;
     if (errno != EEXIST) ThrowCreateError(errno, name);
@@ -58,6 +49,19 @@ int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& 
 }
 
 }  // namespace
+
+std::string NextTemporaryName(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  char leaf[32];
+  unsigned value = (static_cast<unsigned>(::getpid()) * 131u + counter++) % 100000000u;
+  std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", value);
+  return JoinPath(folder, leaf);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 bool IsTemporaryName(std::string_view name) {
   return name.size() == 16 && name.substr(0, 4) == "~VAK" && name.substr(12) == ".TMP";

@@ -90,5 +90,12 @@ void WriteWholeFile(const DoorDir& dir, std::string_view dosPath, std::string_vi
 // Temporary files of the program are named "~VAK" + digits + ".TMP", a
 // name that no pattern the program deletes, moves or packs by matches.
 bool IsTemporaryName(std::string_view name);
+// A temporary name in the folder ("" for the door directory) that no copy
+// of the program in this or another process is likely to take at once;
+// the caller creates it exclusively and asks again when it exists.
+std::string NextTemporaryName(const std::string& folder);
+
+// The folder part of a path as the *at() calls take it ("" for none).
+std::string FolderOf(const std::string& path);
 
 }  // namespace vak

@@ -40,7 +40,7 @@ bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_v
 
 // Removes a folder and the files in it. Returns 0, or the DOS code of the
 // first failure; a missing folder is no failure.
-int TryRemoveFolderTree(const DoorDir& door, std::string_view folder);
+[[nodiscard]] int TryRemoveFolderTree(const DoorDir& door, std::string_view folder);
 
 // Hands everything written to the door's file system so far to the disk,
 // so that a journal entry written after it never points at lost data.

@@ -77,7 +77,7 @@ TEST_F(LineEntryTest, StoredLines) {
       {"extended keys enter their code", "a" + Ext(kUpArrow) + Ext(kPageDown) + "\r/q\r", {"aHQ"}},
   };
   for (const Case& c : cases) {
-    door.dir().TryRemove("WORK0.VAK");
+    (void)door.dir().TryRemove("WORK0.VAK");  // gone already in some cases
     ScriptedIo script(c.keys);
     Console entryConsole(script);
     WorkFile work(door.dir(), 0);

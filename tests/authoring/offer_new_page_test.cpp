@@ -102,7 +102,7 @@ TEST_F(OfferNewPageTest, InProgressOnlyForThisRoomAndOption) {
       {{"0", "0", "1 ", "2", "0", "0", "END"}, false}};  // "1 " is no number
   for (const Case& c : cases) {
     door.WriteLines("NODES.VAK", c.table);
-    door.dir().TryRemove("WORK0.VAK");
+    (void)door.dir().TryRemove("WORK0.VAK");  // gone already in some cases
     ScriptedIo script("yx");
     Console offerConsole(script);
     Session offerSession{offerConsole, door.dir()};

@@ -144,7 +144,7 @@ TEST_F(PageCommitTest, ParentChangedBehindTheSysopsBackKeepsThePageAside) {
                                  std::filesystem::perm_options::add, ignored);
     door.WriteRoom(1, "The Gate", {"A tall iron gate."},
                    {{"Up the drive", "2"}, {"Round the back", "0"}, {"Wait", "5"}});
-    door.dir().TryRemove("WORK0.001");
+    (void)door.dir().TryRemove("WORK0.001");  // gone already in some cases
     ScriptedIo script(PageKeys() + "x");
     Console commitConsole(script);
     Session commitSession{commitConsole, door.dir()};

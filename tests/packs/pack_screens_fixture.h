@@ -43,7 +43,7 @@ inline Names RoomsAndHeader(long first, long last) {
 
 class PackScreensTest : public ConsoleTest {
  protected:
-  void SetUp() override { door.dir().TryMakeDirectory("PACK"); }
+  void SetUp() override { (void)door.dir().TryMakeDirectory("PACK"); }  // made again per case
 
   void WriteDoorRooms(long count) const {
     for (long n = 1; n <= count; ++n) door.Write("RM" + std::to_string(n) + ".VAK", DoorRoom(n));

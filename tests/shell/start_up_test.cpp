@@ -18,7 +18,7 @@ namespace {
 class StartUpBesideAnotherCopyTest : public ConsoleTest {
  protected:
   void SetUp() override {
-    door.dir().TryMakeDirectory("PACK");
+    (void)door.dir().TryMakeDirectory("PACK");
     door.WriteRoom(1, "Room 1", {"A line."});
     door.WriteCount(1);
     // A change and an import half done, as a copy at work leaves them.
