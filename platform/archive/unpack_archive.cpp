@@ -154,19 +154,6 @@ zip_t* OpenWithLibzip(UnpackRun& run, ArchiveWindow& window, const ZipLayout& la
   return archive;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool CannotWrite(UnpackRun& run, const std::string& name, int err) {
   return run.Refuse("cannot write " + name + ": " +
                     DosErrorWords(DosCodeFromErrno(err, IoKind::kWrite)));
@@ -198,9 +185,9 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
       damage = ShownName(entry.rawName) + " holds more than it declares";
       break;
     }
-    if (!WriteAll(out.fd, buffer.data(), static_cast<size_t>(n))) {
+    if (int err = TryWriteAll(out.fd, buffer.data(), static_cast<size_t>(n))) {
       zip_fclose(file);
-      return CannotWrite(run, entry.name, errno);
+      return CannotWrite(run, entry.name, err);
     }
   }
   zip_fclose(file);

@@ -96,7 +96,7 @@ bool DoorDir::IsReadOnly(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   struct stat st;
   if (!spelling || StatDoorEntry(fd_, *spelling, st) != 0) return false;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+  return IsReadOnlyFileMode(st.st_mode);
 }
 
 bool DoorDir::IsDirectory(std::string_view dosPath) const {

@@ -11,6 +11,7 @@
 
 #include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/files.h"
 #include "platform/doorfs/no_replace_rename.h"
 
 namespace vak {
@@ -85,17 +86,8 @@ ExactNewFile::~ExactNewFile() {
 }
 
 void ExactNewFile::Write(std::string_view bytes) {
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+  if (int err = TryWriteAll(fd_, bytes.data(), bytes.size()))
+    ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::SetMode(mode_t mode) {
@@ -176,7 +168,7 @@ int TryRemoveExact(const DoorDir& door, const std::string& path) {
   struct stat st;
   if (StatDoorEntry(door.fd(), path, st) != 0)
     return DosCodeFromErrno(errno, IoKind::kOpen);
-  if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return dos::kAccessDenied;
+  if (IsReadOnlyFileMode(st.st_mode)) return dos::kAccessDenied;
   if (::unlinkat(door.fd(), path.c_str(), 0) != 0) return DosCodeFromErrno(errno);
   return 0;
 }

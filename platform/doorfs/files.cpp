@@ -19,15 +19,7 @@ namespace {
 constexpr size_t kFlushSize = 64 * 1024;
 
 void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, IoKind::kWrite, name, "cannot write");
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+  if (int err = TryWriteAll(fd, data, size)) ThrowFileError(err, IoKind::kWrite, name, "cannot write");
 }
 
 // Creating a file fails with ENOENT only when its folder is missing, which
@@ -49,6 +41,23 @@ int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& 
 }
 
 }  // namespace
+
+int TryWriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+bool IsReadOnlyFileMode(mode_t mode) {
+  return S_ISREG(mode) && (mode & 0222) == 0;
+}
 
 std::string NextTemporaryName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};

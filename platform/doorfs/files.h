@@ -3,6 +3,8 @@
 // half-written one; DirectFile is written in place (the work file only).
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +96,12 @@ bool IsTemporaryName(std::string_view name);
 // of the program in this or another process is likely to take at once;
 // the caller creates it exclusively and asks again when it exists.
 std::string NextTemporaryName(const std::string& folder);
+
+// Writes every byte, a short write continued; 0 or the errno.
+[[nodiscard]] int TryWriteAll(int fd, const char* data, size_t size);
+
+// A plain file without any write permission: DOS's read-only attribute.
+bool IsReadOnlyFileMode(mode_t mode);
 
 // The folder part of a path as the *at() calls take it ("" for none).
 std::string FolderOf(const std::string& path);

@@ -13,6 +13,7 @@
 
 #include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/files.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/no_replace_rename.h"
 
@@ -104,7 +105,7 @@ std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view fol
 bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_view pattern) {
   bool found = false;
   ForEachFileIn(door, folder, pattern, [&](std::string_view, const struct stat& st) {
-    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) found = true;
+    if (IsReadOnlyFileMode(st.st_mode)) found = true;
   });
   return found;
 }
