@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/bench_files.h"
+#include "bench/support/generated_door.h"
 #include "map/draw_map.h"
 #include "publish/publish_site.h"
 
@@ -49,20 +50,6 @@ void MakeDoor(const std::string& dir, int rooms) {
   }
 }
 
-std::string ReadWhole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::perror(path.c_str()), std::exit(1);
-  std::string bytes(8192, '\0');
-  size_t filled = 0;
-  for (ssize_t n; (n = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0;) {
-    filled += static_cast<size_t>(n);
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  ::close(fd);
-  bytes.resize(filled);
-  return bytes;
-}
-
 struct FloorRun {
   double seconds = 0;      // reading and writing
   double syncSeconds = 0;  // one syncfs after, as publish does before the rename
@@ -75,7 +62,7 @@ FloorRun Floor(const std::string& door, const std::string& out, int rooms) {
   auto start = Clock::now();
   fs::create_directory(out);
   for (int room = 1; room <= rooms; ++room) {
-    std::string bytes = ReadWhole(door + "/RM" + std::to_string(room) + ".VAK");
+    std::string bytes = bench::ReadFile(door + "/RM" + std::to_string(room) + ".VAK");
     bench::WriteFile(out + "/room" + std::to_string(room) + ".html", bytes);
   }
   FloorRun run{SecondsSince(start), 0};
