@@ -1,16 +1,13 @@
-// Buffered random-access writing of a new archive and its atomic commit.
-#include "platform/doorfs/door_entry.h"
-#include "platform/doorfs/files.h"
+// Buffered random-access writing of a new archive.
 #include "platform/archive/archive_sink.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/doorfs/files.h"
 
 namespace vak {
 
@@ -20,33 +17,16 @@ constexpr size_t kBufferLimit = 1u << 20;
 
 }  // namespace
 
-ArchiveSink::ArchiveSink(const DoorDir& door, std::string target)
-    : door_(door), target_(std::move(target)), folder_(FolderOf(target_)) {}
-
-ArchiveSink::~ArchiveSink() {
-  Rollback();
-}
-
 int ArchiveSink::Begin() {
   Rollback();
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string name = NextTemporaryName(folder_);
-    fd_ = OpenDoorEntry(door_.fd(), name, O_RDWR | O_CREAT | O_EXCL);
-    if (fd_ >= 0) {
-      temporary_ = name;
-      buffer_.clear();
-      bufferStart_ = position_ = size_ = 0;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
+  bufferStart_ = position_ = size_ = 0;
+  return file_.TryCreate();
 }
 
 // Writes go to the buffer when they touch or extend it; anywhere else the
 // buffer is written out first and starts again at the new position.
 int ArchiveSink::Write(const void* data, size_t size) {
-  if (fd_ < 0) return EBADF;
+  if (file_.fd() < 0) return EBADF;
   uint64_t bufferEnd = bufferStart_ + buffer_.size();
   if (position_ < bufferStart_ || position_ > bufferEnd) {
     if (int err = Flush()) return err;
@@ -62,18 +42,9 @@ int ArchiveSink::Write(const void* data, size_t size) {
 }
 
 int ArchiveSink::Flush() {
-  const char* data = buffer_.data();
-  size_t left = buffer_.size();
-  uint64_t offset = bufferStart_;
-  while (left > 0) {
-    ssize_t n = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
+  if (!buffer_.empty()) {
+    if (::lseek(file_.fd(), static_cast<off_t>(bufferStart_), SEEK_SET) < 0) return errno;
+    if (int err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) return err;
   }
   buffer_.clear();
   bufferStart_ = position_;
@@ -81,37 +52,21 @@ int ArchiveSink::Flush() {
 }
 
 int ArchiveSink::Commit() {
-  if (fd_ < 0) return EBADF;
-  int err = Flush();
-  // The pack may be the sysop's only backup: it reaches the disk before it
-  // replaces the old one.
-  if (!err && ::fdatasync(fd_) != 0) err = errno;
-  struct stat old;
-  if (!err && ::fstatat(door_.fd(), target_.c_str(), &old, 0) == 0 &&
-      ::fchmod(fd_, old.st_mode & 07777) != 0)
-    err = errno;
-  if (::close(fd_) != 0 && !err) err = errno;
-  fd_ = -1;
-  if (!err && ::renameat(door_.fd(), temporary_.c_str(), door_.fd(), target_.c_str()) != 0)
-    err = errno;
-  if (err) {
+  if (file_.fd() < 0) return EBADF;
+  if (int err = Flush()) {
     Rollback();
     return err;
   }
-  temporary_.clear();
-  int folderFd = OpenDoorEntry(door_.fd(), folder_.empty() ? "." : folder_, O_RDONLY | O_DIRECTORY);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
-  return 0;
+  // The pack may be the sysop's only backup: it reaches the disk before it
+  // replaces the old one.
+  bool atRename = false;
+  int err = file_.TryPutInPlace(Durability::kSynced, atRename);
+  buffer_.clear();
+  return err;
 }
 
 void ArchiveSink::Rollback() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlinkat(door_.fd(), temporary_.c_str(), 0);
-  temporary_.clear();
+  file_.Abandon();
   buffer_.clear();
 }
 

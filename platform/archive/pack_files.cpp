@@ -15,6 +15,7 @@
 #include "platform/archive/archive_sink.h"
 #include "platform/archive/entry_rules.h"
 #include "platform/archive/process_settings.h"
+#include "platform/doorfs/unique_fd.h"
 #include "platform/doorfs/dos_error.h"
 
 namespace vak {
@@ -39,7 +40,7 @@ struct PackJob {
 struct FileSource {
   PackJob* job;
   PackedFile file;
-  int fd = -1;
+  UniqueFd fd;
   uint64_t taken = 0;  // bytes read so far
   bool atEnd = false;
   zip_error_t error;
@@ -80,8 +81,8 @@ zip_int64_t OpenFile(FileSource& file) {
   if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
   file.taken = 0;
   file.atEnd = false;
-  file.fd = OpenDoorEntry(job.door.fd(), name, O_RDONLY);
-  if (file.fd < 0) {
+  file.fd.Reset(OpenDoorEntry(job.door.fd(), name, O_RDONLY));
+  if (!file.fd.IsOpen()) {
     job.Fail("cannot read " + name + ": " + DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
     return FailWith(file.error, ZIP_ER_OPEN, errno);
   }
@@ -93,7 +94,7 @@ zip_int64_t OpenFile(FileSource& file) {
 zip_int64_t ReadFile(FileSource& file, void* data, zip_uint64_t length) {
   if (file.atEnd) return 0;
   for (;;) {
-    ssize_t n = ::read(file.fd, data, length);
+    ssize_t n = ::read(file.fd.get(), data, length);
     if (n >= 0) {
       file.taken += static_cast<uint64_t>(n);
       file.atEnd =
@@ -122,14 +123,12 @@ zip_int64_t FileCallback(void* state, void* data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_READ:
       return ReadFile(file, data, length);
     case ZIP_SOURCE_CLOSE:
-      if (file.fd >= 0) ::close(file.fd);
-      file.fd = -1;
+      file.fd.Reset();
       return 0;
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&file.error, data, length);
     case ZIP_SOURCE_FREE:
-      if (file.fd >= 0) ::close(file.fd);
-      file.fd = -1;
+      file.fd.Reset();
       zip_error_fini(&file.error);
       return 0;
     default:
@@ -209,7 +208,7 @@ zip_int64_t SinkCallback(void* state, void* data, zip_uint64_t length, zip_sourc
 // Queues one file; libzip reads it only when the archive is written.
 bool AddFile(zip_t* archive, PackJob& job, std::vector<std::unique_ptr<FileSource>>& files,
              const PackedFile& packed) {
-  files.push_back(std::make_unique<FileSource>(FileSource{&job, packed, -1, 0, false, {}}));
+  files.push_back(std::make_unique<FileSource>(FileSource{&job, packed, {}, 0, false, {}}));
   FileSource& file = *files.back();
   zip_error_init(&file.error);
   zip_source_t* source = zip_source_function_create(FileCallback, &file, nullptr);

@@ -24,6 +24,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/folder_ops.h"
+#include "platform/doorfs/unique_fd.h"
 
 namespace vak {
 
@@ -37,14 +38,6 @@ struct TakenEntry {
   std::string name;     // the file it becomes: in capitals, as DOS nodes open it
   uint32_t size = 0;
   bool stored = false;
-};
-
-// An open file descriptor that closes itself.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 // The folder the files are unpacked into first: "~VAKnnnnnnnn.TMP" beside
@@ -167,10 +160,9 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
   if (run.output.Interrupted()) return false;
   zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
   if (!file) return run.Refuse(std::string("it is damaged (") + zip_strerror(archive) + ")");
-  Descriptor out;
   std::string path = JoinPath(folder, entry.name);
-  out.fd = OpenDoorEntry(run.door.fd(), path, O_WRONLY | O_CREAT | O_EXCL);
-  if (out.fd < 0) {
+  UniqueFd out(OpenDoorEntry(run.door.fd(), path, O_WRONLY | O_CREAT | O_EXCL));
+  if (!out.IsOpen()) {
     zip_fclose(file);
     return CannotWrite(run, entry.name, errno);
   }
@@ -185,7 +177,7 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
       damage = ShownName(entry.rawName) + " holds more than it declares";
       break;
     }
-    if (int err = TryWriteAll(out.fd, buffer.data(), static_cast<size_t>(n))) {
+    if (int err = TryWriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
       zip_fclose(file);
       return CannotWrite(run, entry.name, err);
     }
@@ -197,11 +189,9 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
   zip_stat_t st;
   if (zip_stat_index(archive, entry.index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
     struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
-    ::futimens(out.fd, times);
+    ::futimens(out.get(), times);
   }
-  int fd = out.fd;
-  out.fd = -1;
-  if (::close(fd) != 0) return CannotWrite(run, entry.name, errno);
+  if (int err = out.TryClose()) return CannotWrite(run, entry.name, err);
   return true;
 }
 
@@ -265,15 +255,15 @@ bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::strin
   if (!IsSafeDestination(destination)) return run.Refuse("the folder named is not in the door");
   bool unpacked = false;
   {
-    Descriptor archive;
+    UniqueFd archive;
     std::optional<std::string> spelling = door.Resolve(archivePath);
     // A FIFO or a folder under the pack's name is no pack, as a missing one.
-    if (spelling) archive.fd = OpenDoorEntry(door.fd(), *spelling, O_RDONLY);
-    if (archive.fd < 0) {
+    if (spelling) archive.Reset(OpenDoorEntry(door.fd(), *spelling, O_RDONLY));
+    if (!archive.IsOpen()) {
       output.Line("PKUNZIP: " + run.shownArchive + " not found.");
     } else {
       output.Line("Unpacking " + run.shownArchive);
-      unpacked = UnpackOpenArchive(run, archive.fd, destination);
+      unpacked = UnpackOpenArchive(run, archive.get(), destination);
     }
   }
   output.RethrowInterruption();

@@ -24,17 +24,13 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
 }
 
 DoorDir::DoorDir(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) throw RunTimeError(dos::kPathNotFound);
-}
-
-DoorDir::~DoorDir() {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.Reset(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd_.IsOpen()) throw RunTimeError(dos::kPathNotFound);
 }
 
 bool DoorDir::EntryExists(const std::string& relative) const {
   struct stat st;
-  return StatDoorEntry(fd_, relative, st) == 0;
+  return StatDoorEntry(fd_.get(), relative, st) == 0;
 }
 
 std::optional<std::string> DoorDir::ResolveIn(const std::string& folder,
@@ -95,14 +91,14 @@ bool DoorDir::FileExists(std::string_view dosPath) const {
 bool DoorDir::IsReadOnly(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   struct stat st;
-  if (!spelling || StatDoorEntry(fd_, *spelling, st) != 0) return false;
+  if (!spelling || StatDoorEntry(fd_.get(), *spelling, st) != 0) return false;
   return IsReadOnlyFileMode(st.st_mode);
 }
 
 bool DoorDir::IsDirectory(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   struct stat st;
-  return spelling && StatDoorEntry(fd_, *spelling, st) == 0 && S_ISDIR(st.st_mode);
+  return spelling && StatDoorEntry(fd_.get(), *spelling, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
@@ -114,7 +110,7 @@ int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const 
 int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file) const {
   // Anything but a regular file (a folder, a FIFO) is refused as DOS
   // refuses to open a folder.
-  int fd = OpenDoorEntry(fd_, spelling, O_RDONLY);
+  int fd = OpenDoorEntry(fd_.get(), spelling, O_RDONLY);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   file = InputFile(fd, spelling);
   return 0;
@@ -134,11 +130,11 @@ int DoorDir::TryRemove(std::string_view dosPath) const {
     errno = EACCES;
     return dos::kAccessDenied;
   }
-  if (int err = CheckWorkFolders(fd_, *spelling)) {
+  if (int err = CheckWorkFolders(fd_.get(), *spelling)) {
     errno = err;
     return DosCodeFromErrno(err);
   }
-  if (::unlinkat(fd_, spelling->c_str(), 0) != 0) return DosCodeFromErrno(errno);
+  if (::unlinkat(fd_.get(), spelling->c_str(), 0) != 0) return DosCodeFromErrno(errno);
   return 0;
 }
 
@@ -156,13 +152,13 @@ int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) cons
   // A work file that is a link would become a room that is one, pointing
   // wherever the link pointed.
   struct stat st;
-  if (IsWorkName(*source) && (StatDoorEntry(fd_, *source, st) != 0 ||
+  if (IsWorkName(*source) && (StatDoorEntry(fd_.get(), *source, st) != 0 ||
                               !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))) {
     errno = kNotPlainEntry;
     return dos::kAccessDenied;
   }
   std::string target = SpellingForWrite(to);
-  int err = RenameWithoutReplacing(fd_, *source, target);
+  int err = RenameWithoutReplacing(fd_.get(), *source, target);
   if (err == 0) return 0;
   // The source is there, so a missing name can only be the target's folder.
   errno = err;
@@ -177,19 +173,19 @@ void DoorDir::RenameNoReplace(std::string_view from, std::string_view to) const 
 int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
   if (std::optional<std::string> existing = Resolve(dosPath)) {
     struct stat st;
-    bool plain = StatDoorEntry(fd_, *existing, st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+    bool plain = StatDoorEntry(fd_.get(), *existing, st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
     errno = plain ? EEXIST : kNotPlainEntry;
     return dos::kAccessDenied;
   }
   std::string target = SpellingForWrite(dosPath);
-  if (target.empty() || ::mkdirat(fd_, target.c_str(), 0777) != 0) return DosCodeFromErrno(errno);
+  if (target.empty() || ::mkdirat(fd_.get(), target.c_str(), 0777) != 0) return DosCodeFromErrno(errno);
   return 0;
 }
 
 int DoorDir::ForEachEntry(std::string_view dosDir,
                           const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);
-  int dirFd = OpenDoorEntry(fd_, folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+  int dirFd = OpenDoorEntry(fd_.get(), folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   if (dirFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   return ListOpenFolder(dirFd, visit);
 }
@@ -207,7 +203,7 @@ std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,
     if (!MatchesDosPattern(name, pattern)) return;
     struct stat st;
     std::string relative = JoinPath(folder, name);
-    if (StatDoorEntry(fd_, relative, st) == 0 && S_ISREG(st.st_mode))
+    if (StatDoorEntry(fd_.get(), relative, st) == 0 && S_ISREG(st.st_mode))
       names.emplace_back(name);
   });
   return names;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/doorfs/unique_fd.h"
+
 namespace vak {
 
 class InputFile;
@@ -17,11 +19,10 @@ class DoorDir {
  public:
   // Opens the directory; throws RunTimeError(3) when it cannot be opened.
   explicit DoorDir(const std::string& path = ".");
-  ~DoorDir();
   DoorDir(const DoorDir&) = delete;
   DoorDir& operator=(const DoorDir&) = delete;
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
 
   // The spelling on disk of a DOS path, or nothing when some part is
@@ -72,7 +73,7 @@ class DoorDir {
   bool EntryExists(const std::string& relative) const;
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Joins a resolved folder ("" or "pack") and a name into a path for *at().

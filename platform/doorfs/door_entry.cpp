@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/unique_fd.h"
 #include "platform/doorfs/dos_names.h"
 
 namespace vak {
@@ -66,13 +67,13 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
   }
   flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (IsWorkPath(path)) flags |= O_NOFOLLOW;
-  int fd = ::openat(dirFd, path.c_str(), flags, mode);
-  if (fd < 0) {
+  UniqueFd fd(::openat(dirFd, path.c_str(), flags, mode));
+  if (!fd.IsOpen()) {
     // A link refused by O_NOFOLLOW, a FIFO with no reader opened to write.
     if (errno == ELOOP || errno == ENXIO) errno = kNotPlainEntry;
     return -1;
   }
-  if ((flags & O_DIRECTORY) || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return fd;
+  if ((flags & O_DIRECTORY) || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return fd.Release();
   // Kept even where a listing just called the entry a plain file: by the
   // open it may have become a folder or a link to a device, and a read of
   // one that never ends (a zero device) would fill memory, not the room.
@@ -80,13 +81,13 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
   // open descriptor looks nothing up by name: the cheapest of the four
   // calls (open, fstat, read, close) that reading a room costs.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : kNotPlainEntry;
-    ::close(fd);
+    fd.Reset();
     errno = err;
     return -1;
   }
-  return fd;
+  return fd.Release();
 }
 
 int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
@@ -104,12 +105,10 @@ int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)
 int ListOpenFolderTyped(int folderFd,
                         const std::function<void(std::string_view name, unsigned char type)>& visit) {
   // Closed on every way out, a visitor that throws too.
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folderFd), &::closedir);
-  if (!dir) {
-    int code = DosCodeFromErrno(errno, IoKind::kOpen);
-    ::close(folderFd);
-    return code;
-  }
+  UniqueFd folder(folderFd);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folder.get()), &::closedir);
+  if (!dir) return DosCodeFromErrno(errno, IoKind::kOpen);
+  folder.Release();  // the listing closes it now
   int code = 0;
   for (;;) {
     errno = 0;

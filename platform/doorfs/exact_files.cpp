@@ -75,34 +75,31 @@ bool ExactEntryExists(const DoorDir& door, const std::string& path) {
 
 ExactNewFile::ExactNewFile(const DoorDir& door, std::string path, mode_t mode)
     : door_(door), path_(std::move(path)) {
-  fd_ = OpenDoorEntry(door.fd(), path_, O_WRONLY | O_CREAT | O_EXCL, mode);
-  if (fd_ < 0) ThrowFileError(errno, IoKind::kOpen, path_, "cannot create");
+  fd_.Reset(OpenDoorEntry(door.fd(), path_, O_WRONLY | O_CREAT | O_EXCL, mode));
+  if (!fd_.IsOpen()) ThrowFileError(errno, IoKind::kOpen, path_, "cannot create");
 }
 
 ExactNewFile::~ExactNewFile() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (!fd_.IsOpen()) return;
+  fd_.Reset();
   ::unlinkat(door_.fd(), path_.c_str(), 0);
 }
 
 void ExactNewFile::Write(std::string_view bytes) {
-  if (int err = TryWriteAll(fd_, bytes.data(), bytes.size()))
+  if (int err = TryWriteAll(fd_.get(), bytes.data(), bytes.size()))
     ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::SetMode(mode_t mode) {
-  if (::fchmod(fd_, mode) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
+  if (::fchmod(fd_.get(), mode) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::Sync() {
-  if (::fdatasync(fd_) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
+  if (::fdatasync(fd_.get()) != 0) ThrowFileError(errno, IoKind::kWrite, path_, "cannot write");
 }
 
 void ExactNewFile::Close() {
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) {
-    int err = errno;
+  if (int err = fd_.TryClose()) {
     ::unlinkat(door_.fd(), path_.c_str(), 0);
     ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
   }
@@ -132,11 +129,9 @@ bool RemoveExactFile(const DoorDir& door, const std::string& path) {
 }
 
 void SyncExactDirectory(const DoorDir& door, const std::string& path) {
-  int fd = OpenDoorEntry(door.fd(), FolderArgument(path), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) ThrowFileError(errno, IoKind::kOpen, path, "cannot open");
-  int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (err) ThrowFileError(err, IoKind::kWrite, path, "cannot write");
+  UniqueFd folder(OpenDoorEntry(door.fd(), FolderArgument(path), O_RDONLY | O_DIRECTORY));
+  if (!folder.IsOpen()) ThrowFileError(errno, IoKind::kOpen, path, "cannot open");
+  if (int err = ::fsync(folder.get()) == 0 ? 0 : errno) ThrowFileError(err, IoKind::kWrite, path, "cannot write");
 }
 
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {

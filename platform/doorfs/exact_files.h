@@ -49,7 +49,7 @@ class ExactNewFile {
  private:
   const DoorDir& door_;
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Makes a folder; throws RunTimeError(5) when it exists already.

@@ -42,11 +42,10 @@ FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
     : fd_(OpenLockFile(dir, dosPath)) {
   int operation = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
   if (wait == LockWait::kGiveUp) operation |= LOCK_NB;
-  while (::flock(fd_, operation) != 0) {
+  while (::flock(fd_.get(), operation) != 0) {
     if (errno == EINTR) continue;
     int err = errno;
-    ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     if (err == EWOULDBLOCK) return;
     ThrowFileError(err, IoKind::kOpen, std::string(dosPath), "cannot lock");
   }
@@ -55,20 +54,13 @@ FileLock::FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait,
 bool IsLockFileHeld(const DoorDir& dir, std::string_view dosPath) {
   std::optional<std::string> name = dir.Resolve(dosPath);
   if (!name) return false;
-  int fd = ::openat(dir.fd(), name->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
+  UniqueFd fd(::openat(dir.fd(), name->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.IsOpen()) return false;
   int result;
   do {
-    result = ::flock(fd, LOCK_EX | LOCK_NB);
+    result = ::flock(fd.get(), LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  bool held = result != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
-}
-
-FileLock::~FileLock() {
-  // Closing the file gives the lock up.
-  if (fd_ >= 0) ::close(fd_);
+  return result != 0 && errno == EWOULDBLOCK;
 }
 
 }  // namespace vak

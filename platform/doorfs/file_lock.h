@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/unique_fd.h"
 
 namespace vak {
 
@@ -23,15 +24,11 @@ class FileLock {
   // when the lock file can be neither opened nor made.
   FileLock(const DoorDir& dir, std::string_view dosPath, LockWait wait = LockWait::kWait,
                     LockMode mode = LockMode::kExclusive);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
   // False only when kGiveUp found the lock held by another.
-  bool IsHeld() const { return fd_ >= 0; }
+  bool IsHeld() const { return fd_.IsOpen(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;  // closing the file gives the lock up
 };
 
 // True when some open of the lock file holds a lock on it at this moment

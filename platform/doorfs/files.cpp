@@ -29,17 +29,6 @@ void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
   ThrowFileError(err, IoKind::kOpen, name, "cannot create");
 }
 
-// Opens a fresh temporary file beside the target.
-int CreateTemporary(const DoorDir& dir, const std::string& folder, std::string& name) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    name = NextTemporaryName(folder);
-    int fd = OpenDoorEntry(dir.fd(), name, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) ThrowCreateError(errno, name);
-  }
-  throw RunTimeError(dos::kTooManyOpenFiles, name, "cannot create", EEXIST);
-}
-
 }  // namespace
 
 int TryWriteAll(int fd, const char* data, size_t size) {
@@ -76,46 +65,21 @@ bool IsTemporaryName(std::string_view name) {
   return name.size() == 16 && name.substr(0, 4) == "~VAK" && name.substr(12) == ".TMP";
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), name_(std::move(other.name_)) {
-  other.fd_ = -1;
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    name_ = std::move(other.name_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() {
-  Close();
-}
-
 size_t InputFile::Read(char* buffer, size_t size) {
   for (;;) {
-    ssize_t n = ::read(fd_, buffer, size);
+    ssize_t n = ::read(fd_.get(), buffer, size);
     if (n >= 0) return static_cast<size_t>(n);
     if (errno != EINTR) ThrowFileError(errno, IoKind::kRead, name_, "cannot read");
   }
 }
 
-void InputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 AtomicFile::AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability)
-    : dir_(dir), target_(dir.SpellingForWrite(dosPath)), durability_(durability) {
+    : file_(dir, dir.SpellingForWrite(dosPath)), durability_(durability) {
   if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
-  fd_ = CreateTemporary(dir, FolderOf(target_), temporary_);
-}
-
-AtomicFile::~AtomicFile() {
-  Abandon();
+  if (int err = file_.TryCreate()) {
+    if (err == EEXIST) throw RunTimeError(dos::kTooManyOpenFiles, file_.temporary(), "cannot create", err);
+    ThrowCreateError(err, file_.temporary());
+  }
 }
 
 void AtomicFile::Write(std::string_view bytes) {
@@ -129,44 +93,18 @@ void AtomicFile::WriteLine(std::string_view text) {
 }
 
 void AtomicFile::Flush() {
-  try {
-    WriteAll(fd_, buffer_.data(), buffer_.size(), temporary_);
-  } catch (...) {
-    Abandon();
-    throw;
+  if (int err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) {
+    file_.Abandon();
+    ThrowFileError(err, IoKind::kWrite, file_.temporary(), "cannot write");
   }
   buffer_.clear();
 }
 
 void AtomicFile::Commit() {
   Flush();
-  struct stat old;
-  bool replacing = StatDoorEntry(dir_.fd(), target_, old) == 0;
-  int err = 0;
-  IoKind kind = IoKind::kWrite;
-  if (durability_ == Durability::kSynced && ::fdatasync(fd_) != 0) err = errno;
-  if (!err && replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) err = errno;
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::renameat(dir_.fd(), temporary_.c_str(), dir_.fd(), target_.c_str()) != 0) {
-    err = errno;
-    kind = IoKind::kOther;
-  }
-  if (err) {
-    ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
-    temporary_.clear();
-    ThrowFileError(err, kind, target_, "cannot write");
-  }
-  temporary_.clear();
-  if (durability_ == Durability::kSynced) ::fsync(dir_.fd());
-}
-
-void AtomicFile::Abandon() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
-  temporary_.clear();
+  bool atRename = false;
+  if (int err = file_.TryPutInPlace(durability_, atRename))
+    ThrowFileError(err, atRename ? IoKind::kOther : IoKind::kWrite, file_.target(), "cannot write");
 }
 
 DirectFile::DirectFile(const DoorDir& dir, std::string_view dosPath)
@@ -175,25 +113,18 @@ DirectFile::DirectFile(const DoorDir& dir, std::string_view dosPath)
   // The work file is never followed through a link: what the sysop types
   // would overwrite the file it points to, and the page committed from it
   // would be a link.
-  fd_ = OpenDoorEntry(dir.fd(), target_, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd_ < 0) ThrowCreateError(errno, target_);
-}
-
-DirectFile::~DirectFile() {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.Reset(OpenDoorEntry(dir.fd(), target_, O_WRONLY | O_CREAT | O_TRUNC));
+  if (!fd_.IsOpen()) ThrowCreateError(errno, target_);
 }
 
 void DirectFile::WriteLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  WriteAll(fd_, line.data(), line.size(), target_);
+  WriteAll(fd_.get(), line.data(), line.size(), target_);
 }
 
 void DirectFile::Close() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowFileError(errno, IoKind::kWrite, target_, "cannot write");
+  if (int err = fd_.TryClose()) ThrowFileError(err, IoKind::kWrite, target_, "cannot write");
 }
 
 void WriteWholeFile(const DoorDir& dir, std::string_view dosPath, std::string_view bytes,

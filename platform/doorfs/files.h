@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/replacement_file.h"
+#include "platform/doorfs/unique_fd.h"
 
 namespace vak {
 
@@ -19,23 +21,14 @@ class InputFile {
   explicit InputFile(int fd) : fd_(fd) {}
   // `name` is what a failed read reports as the file.
   InputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
-  ~InputFile();
-
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // Reads up to size bytes; 0 at the end. Throws RunTimeError on failure.
   size_t Read(char* buffer, size_t size);
-  void Close();
+  void Close() { fd_.Reset(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string name_;
-};
-
-enum class Durability {
-  kBulk,    // one of many files of an operation that a journal protects
-  kSynced,  // a file that must survive a crash by itself (count file, node table)
 };
 
 class AtomicFile {
@@ -43,27 +36,20 @@ class AtomicFile {
   // Starts the replacement of a file. Throws RunTimeError(5) when the
   // existing file is read-only, as DOS refuses to create over it.
   AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability);
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
 
   void Write(std::string_view bytes);
   // Writes the text and CR LF.
   void WriteLine(std::string_view text);
   // Puts the new file in place of the old; until then the old one stands.
   void Commit();
-  const std::string& target() const { return target_; }
+  const std::string& target() const { return file_.target(); }
 
  private:
   void Flush();
-  void Abandon();
 
-  const DoorDir& dir_;
-  std::string target_;
-  std::string temporary_;
+  ReplacementFile file_;
   Durability durability_;
   std::string buffer_;
-  int fd_ = -1;
 };
 
 // A file created anew and written as the text comes, so that a crash leaves
@@ -71,18 +57,15 @@ class AtomicFile {
 class DirectFile {
  public:
   DirectFile(const DoorDir& dir, std::string_view dosPath);
-  ~DirectFile();
-  DirectFile(const DirectFile&) = delete;
-  DirectFile& operator=(const DirectFile&) = delete;
 
   void WriteLine(std::string_view text);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   const std::string& target() const { return target_; }
 
  private:
   std::string target_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Replaces a whole file with the given bytes.

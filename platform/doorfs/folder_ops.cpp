@@ -16,6 +16,7 @@
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/no_replace_rename.h"
+#include "platform/doorfs/unique_fd.h"
 
 namespace vak {
 
@@ -117,20 +118,20 @@ int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
   // Emptied through a descriptor of the folder itself, opened without
   // following a link: a link in its place is refused, and one swapped in
   // meanwhile still cannot lead the removal out of the door.
-  int folderFd = OpenDoorEntry(door.fd(), *resolved, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-  if (folderFd < 0) {
+  UniqueFd opened(OpenDoorEntry(door.fd(), *resolved, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+  if (!opened.IsOpen()) {
     if (errno == ENOENT) return 0;
     return DosCodeFromErrno(errno == ENOTDIR ? kNotPlainEntry : errno, IoKind::kOpen);
   }
-  int listFd = ::dup(folderFd);
+  int listFd = ::dup(opened.get());
   std::vector<std::string> entries;
   int code = listFd < 0 ? DosCodeFromErrno(errno)
                         : ListOpenFolder(listFd, [&](std::string_view name) { entries.emplace_back(name); });
   for (size_t i = 0; code == 0 && i < entries.size(); ++i) {
-    if (::unlinkat(folderFd, entries[i].c_str(), 0) != 0 && errno != ENOENT)
+    if (::unlinkat(opened.get(), entries[i].c_str(), 0) != 0 && errno != ENOENT)
       code = DosCodeFromErrno(errno);
   }
-  ::close(folderFd);
+  opened.Reset();
   if (code) return code;
   if (::unlinkat(door.fd(), resolved->c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
     return DosCodeFromErrno(errno);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "tests/support/child_check.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/run_time_error.h"
 #include "tests/support/temp_door.h"
 
@@ -168,6 +170,43 @@ TEST_F(AtomicFileTest, DirectFileWritesInPlaceLineByLine) {
   work.Close();
   EXPECT_EQ(door.Read("work0.vak"), "7\r\nTitle\r\n");
   EXPECT_EQ(door.Names(), Names{"work0.vak"});
+}
+
+// Another copy of vakedit, or a node's leftovers, may hold any temporary
+// name: a creation that finds them all taken fails, and removes none.
+TEST_F(AtomicFileTest, EveryTemporaryNameTakenFailsAndRemovesNobodysFile) {
+  door.Write("VAK.DAT", "3\r\n");
+  // The names are handed out in turn: the next thousand are known.
+  std::string last = NextTemporaryName("");
+  unsigned value = static_cast<unsigned>(std::stoul(last.substr(4, 8)));
+  for (unsigned i = 1; i <= 1000; ++i) {
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "~VAK%08u.TMP", (value + i) % 100000000u);
+    door.Write(leaf, "another copy's");
+  }
+  EXPECT_EQ(CodeOfWrite(door.dir(), "VAK.DAT", "4\r\n"), dos::kTooManyOpenFiles);
+  EXPECT_EQ(door.Names().size(), 1001u);
+  EXPECT_EQ(door.Read("VAK.DAT"), "3\r\n");
+}
+
+TEST_F(AtomicFileTest, AFailedReplacementClosesWhatItOpened) {
+  door.Write("ROOMS/RM1.VAK", "a folder where the file goes");
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {{"a missing folder", "NOWHERE\\RM1.VAK"}, {"a folder in the file's place", "ROOMS"}};
+  size_t before = OpenDescriptorCount();
+  for (const Case& c : cases) {
+    EXPECT_NE(CodeOfWrite(door.dir(), c.file, kBigRoom), 0) << c.name;
+    EXPECT_EQ(OpenDescriptorCount(), before) << c.name;
+  }
+  {
+    AtomicFile abandoned(door.dir(), "RM2.VAK", Durability::kBulk);
+    abandoned.Write(kBigRoom);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), before) << "an abandoned file";
+  EXPECT_EQ(door.Names(), Names{"ROOMS"});
+  EXPECT_EQ(door.Names("ROOMS"), Names{"RM1.VAK"});
 }
 
 TEST(TemporaryNameTest, OnlyTheProgramsOwnTemporaries) {
