@@ -56,8 +56,8 @@ int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArgument
   try {
     DoorGraph graph = DrawMap(door, request, bytes, context.err);
     if (request.scope.around && graph.rooms.empty()) {
-      context.err << DiagnosticLine(RoomFileName(*request.scope.around) +
-                                    ": no such room, so nothing around it to draw")
+      context.err << DiagnosticLine("room " + std::to_string(*request.scope.around) +
+                                    " does not exist, so there is nothing around it to draw")
                   << "\n";
       return exit_status::kFound;
     }

@@ -94,7 +94,7 @@ TEST_F(MapPublishCommandTest, MapAroundAMissingRoomIsRefused) {
   CliRun run = Vakedit({"-C", door.path(), "map", "-o", "-", "--around", "9"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "vakedit: RM9.vak: no such room, so nothing around it to draw\n");
+  EXPECT_EQ(run.err, "vakedit: room 9 does not exist, so there is nothing around it to draw\n");
 }
 
 TEST_F(MapPublishCommandTest, MapUsageErrors) {
