@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/doorfs/files.h"
+#include "platform/doorfs/no_replace_rename.h"
+
 namespace vak {
 
 namespace fs = std::filesystem;
@@ -32,8 +35,31 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return end == outer.end();
 }
 
-std::string Failure(std::string_view what, const std::string& path) {
-  return std::string(what) + " " + path + ": " + std::strerror(errno);
+std::string Failure(std::string_view what, const std::string& path, int err = errno) {
+  return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+// A fresh name beside the site, for a folder of vakedit's own there.
+std::string NameBeside(const fs::path& target, std::string_view purpose) {
+  return target.parent_path().string() + "/." + target.filename().string() + ".vakedit-" +
+         std::string(purpose) + "-XXXXXX";
+}
+
+// Gives each folder the other's name: in one step where the file system
+// can; on shares that cannot (NFS, FUSE, SMB), `b` goes aside under a free
+// name first, so that for a moment no site is served, but none is lost.
+int ExchangeFolders(const std::string& a, const std::string& b, const fs::path& target) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  std::string aside = NameBeside(target, "old");
+  if (!mkdtemp(aside.data())) return errno;
+  rmdir(aside.c_str());  // only the name was wanted; taken again by a rename that never replaces
+  if (int err = RenameWithoutReplacing(AT_FDCWD, b, aside)) return err;
+  if (int err = RenameWithoutReplacing(AT_FDCWD, a, b)) {
+    (void)RenameWithoutReplacing(AT_FDCWD, aside, b);  // the previous site back in its place
+    return err;
+  }
+  return RenameWithoutReplacing(AT_FDCWD, aside, a);
 }
 
 }  // namespace
@@ -58,59 +84,52 @@ std::string SiteFolderRefusal(const std::string& outdir, const std::string& door
 }
 
 SiteStaging::SiteStaging(const std::string& outdir) : outdir_(outdir) {
-  fs::path target = fs::absolute(outdir);
-  if (!target.has_filename()) target = target.parent_path();
-  parent_ = target.parent_path().string();
-  std::string pattern = parent_ + "/." + target.filename().string() + ".vakedit-new-XXXXXX";
+  target_ = fs::absolute(outdir);
+  if (!target_.has_filename()) target_ = target_.parent_path();
+  std::string pattern = NameBeside(target_, "new");
   if (!mkdtemp(pattern.data())) throw SiteError(Failure("cannot make a folder beside", outdir));
   staging_ = pattern;
   // A web server reads the site as another user.
   chmod(staging_.c_str(), 0755);
-  folder_ = open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_ < 0) throw SiteError(Failure("cannot open", staging_));
+  folder_.Reset(open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_.IsOpen()) throw SiteError(Failure("cannot open", staging_));
   Write(kSiteMarkerName, kMarkerText);
 }
 
 SiteStaging::~SiteStaging() {
-  if (folder_ >= 0) close(folder_);
+  folder_.Reset();
   std::error_code ignored;
   if (!committed_ && !staging_.empty()) fs::remove_all(staging_, ignored);
 }
 
 void SiteStaging::Write(std::string_view name, std::string_view bytes) {
   std::string file(name);
-  int fd = openat(folder_, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) throw SiteError(Failure("cannot create", staging_ + "/" + file));
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      close(fd);
-      throw SiteError(Failure("cannot write", staging_ + "/" + file));
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  if (close(fd) != 0) throw SiteError(Failure("cannot write", staging_ + "/" + file));
+  UniqueFd fd(openat(folder_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.IsOpen()) throw SiteError(Failure("cannot create", staging_ + "/" + file));
+  int err = TryWriteAll(fd.get(), bytes.data(), bytes.size());
+  if (int closeErr = fd.TryClose(); closeErr && !err) err = closeErr;
+  if (err) throw SiteError(Failure("cannot write", staging_ + "/" + file, err));
 }
 
 void SiteStaging::Commit() {
   // The files reach the disk before the site they make up is in place.
-  if (syncfs(folder_) != 0) throw SiteError(Failure("cannot write", staging_));
-  if (renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, outdir_.c_str(), RENAME_NOREPLACE) == 0) {
+  if (syncfs(folder_.get()) != 0) throw SiteError(Failure("cannot write", staging_));
+  int err = RenameWithoutReplacing(AT_FDCWD, staging_, outdir_);
+  if (err == 0) {
     committed_ = true;
     return;
   }
-  if (errno != EEXIST && errno != ENOTEMPTY)
-    throw SiteError(Failure("cannot put the site in place at", outdir_));
-  // The previous site changes places with the new one in one step; it then
-  // sits under the staging name and is removed from there.
-  if (renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, outdir_.c_str(), RENAME_EXCHANGE) != 0)
-    throw SiteError(Failure("cannot put the site in place at", outdir_));
+  if (err != EEXIST && err != ENOTEMPTY)
+    throw SiteError(Failure("cannot put the site in place at", outdir_, err));
+  // The previous site changes places with the new one; it then sits under
+  // the staging name and is removed from there.
+  if (int swapErr = ExchangeFolders(staging_, outdir_, target_))
+    throw SiteError(Failure("cannot put the site in place at", outdir_, swapErr));
   // A folder put there since the check, by someone else, goes back.
   struct stat marker {};
   std::string oldMarker = staging_ + "/" + std::string(kSiteMarkerName);
   if (lstat(oldMarker.c_str(), &marker) != 0 || !S_ISREG(marker.st_mode)) {
-    renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, outdir_.c_str(), RENAME_EXCHANGE);
+    (void)ExchangeFolders(staging_, outdir_, target_);
     throw SiteError(outdir_ + ": is no longer a site vakedit published");
   }
   std::error_code error;

@@ -5,9 +5,12 @@
 // sysop's own files, the door itself) is ever replaced or removed.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/doorfs/unique_fd.h"
 
 namespace vak {
 
@@ -39,9 +42,9 @@ class SiteStaging {
 
  private:
   std::string outdir_;
-  std::string parent_;
+  std::filesystem::path target_;  // outdir_ made absolute, with no trailing slash
   std::string staging_;  // the new folder's name, beside outdir
-  int folder_ = -1;
+  UniqueFd folder_;
   bool committed_ = false;
 };
 

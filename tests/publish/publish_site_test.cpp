@@ -4,6 +4,9 @@
 #include "publish/publish_site.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "publish/site_folder.h"
+#include "tests/support/child_check.h"
 #include "tests/support/svg_items.h"
 #include "tests/support/temp_door.h"
 #include "tests/support/tree_door.h"
@@ -115,6 +119,40 @@ TEST_F(PublishSiteTest, PreviousSiteIsReplacedWhole) {
   EXPECT_FALSE(fs::exists(site / "old.html"));
   EXPECT_NE(ReadFile(site / "room2.html").find("The New Hall"), std::string::npos);
   EXPECT_EQ(Names(place), std::set<std::string>{"site"});
+}
+
+// A web folder is often on a share (NFS, a FUSE or SMB mount) that offers
+// neither the kernel's no-replace rename nor its exchange of two names:
+// the first site and every later one must still go in whole, the old one
+// removed and nothing left beside them.
+TEST_F(PublishSiteTest, EachPublishReplacesTheSiteOnSharesWithoutAtomicRenames) {
+  struct Share {
+    const char* what;
+    int linkError;  // 0 where hard links work
+  };
+  const Share kShares[] = {{"NFS", 0}, {"SMB without Unix extensions", EOPNOTSUPP}};
+  for (const Share& share : kShares) {
+    SCOPED_TRACE(share.what);
+    fs::path site = place / share.what;
+    std::string report = RunInChild([&]() -> std::string {
+      std::string reason = RefuseSystemCall(SYS_renameat2, EINVAL);
+      if (reason.empty() && share.linkError) reason = RefuseSystemCall(SYS_linkat, share.linkError);
+      if (!reason.empty()) return kSkipPrefix + ("cannot refuse system calls: " + reason);
+      ChildExpectations expect;
+      expect.Expect(Publish(door, site).result.refusal.empty(), "the first publish failed");
+      std::ofstream(site / "old.html") << "left from before";
+      door.WriteRoom(2, "The New Hall", {}, {}, "Bob");
+      Published again = Publish(door, site);
+      expect.Expect(again.result.refusal.empty(), "the second publish failed: " + again.result.refusal);
+      expect.Expect(!fs::exists(site / "old.html"), "the old site was not replaced");
+      expect.Expect(ReadFile(site / "room2.html").find("The New Hall") != std::string::npos,
+                    "the new site is not in place");
+      return expect.Report();
+    });
+    if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+  }
+  EXPECT_EQ(Names(place), (std::set<std::string>{"NFS", "SMB without Unix extensions"}));
 }
 
 TEST_F(PublishSiteTest, RefusesEveryFolderThatIsNotAPublishedSite) {
