@@ -74,29 +74,4 @@ std::string FileCount(size_t count) {
   return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
-std::string DosErrorWords(int code) {
-  switch (code) {
-    case dos::kFileNotFound:
-      return "file not found";
-    case dos::kPathNotFound:
-      return "path not found";
-    case dos::kTooManyOpenFiles:
-      return "too many open files";
-    case dos::kAccessDenied:
-      return "access denied";
-    case dos::kDiskWriteError:
-      return "disk full";
-    case dos::kWriteProtected:
-      return "disk write-protected";
-    case dos::kDriveNotReady:
-      return "drive not ready";
-    case dos::kWriteFault:
-      return "write fault";
-    case dos::kReadFault:
-      return "read fault";
-    default:
-      return "DOS error " + std::to_string(code);
-  }
-}
-
 }  // namespace vak

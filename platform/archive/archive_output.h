@@ -54,7 +54,4 @@ std::string ShownName(std::string_view name);
 // "1 file", "2 files".
 std::string FileCount(size_t count);
 
-// Words for a DOS error code in an archiver's messages ("disk full").
-std::string DosErrorWords(int code);
-
 }  // namespace vak

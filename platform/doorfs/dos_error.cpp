@@ -17,6 +17,33 @@ std::string DosSpelling(std::string_view file) {
   return text;
 }
 
+// Each DOS code the program may stop with, in the two registers it is
+// said in: the terse words of an archiver's line and a sentence's.
+struct CodeWords {
+  int code;
+  const char* terse;
+  const char* sentence;
+};
+
+constexpr CodeWords kCodeWords[] = {
+    {dos::kFileNotFound, "file not found", "file not found"},
+    {dos::kPathNotFound, "path not found", "path not found"},
+    {dos::kTooManyOpenFiles, "too many open files", "too many open files"},
+    {dos::kAccessDenied, "access denied", "access denied"},
+    {dos::kDiskWriteError, "disk full", "the disk is full"},
+    {dos::kInvalidNumericFormat, "not a number", "it does not hold a number"},
+    {dos::kWriteProtected, "disk write-protected", "the disk is write-protected"},
+    {dos::kDriveNotReady, "drive not ready", "the drive is not ready"},
+    {dos::kWriteFault, "write fault", "write fault"},
+    {dos::kReadFault, "read fault", "read fault"},
+};
+
+const CodeWords* WordsOf(int code) {
+  for (const CodeWords& words : kCodeWords)
+    if (words.code == code) return &words;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string ReasonText(int err) {
@@ -37,30 +64,13 @@ RunTimeError::RunTimeError(int code, std::string_view file, std::string_view ver
       err_(err) {}
 
 std::string DosCodeMeaning(int code) {
-  switch (code) {
-    case dos::kFileNotFound:
-      return "file not found";
-    case dos::kPathNotFound:
-      return "path not found";
-    case dos::kTooManyOpenFiles:
-      return "too many open files";
-    case dos::kAccessDenied:
-      return "access denied";
-    case dos::kDiskWriteError:
-      return "the disk is full";
-    case dos::kInvalidNumericFormat:
-      return "it does not hold a number";
-    case dos::kWriteProtected:
-      return "the disk is write-protected";
-    case dos::kDriveNotReady:
-      return "the drive is not ready";
-    case dos::kWriteFault:
-      return "write fault";
-    case dos::kReadFault:
-      return "read fault";
-    default:
-      return "general failure";
-  }
+  const CodeWords* words = WordsOf(code);
+  return words ? words->sentence : "general failure";
+}
+
+std::string DosErrorWords(int code) {
+  const CodeWords* words = WordsOf(code);
+  return words ? words->terse : "DOS error " + std::to_string(code);
 }
 
 std::string ErrorReason(const RunTimeError& error) {

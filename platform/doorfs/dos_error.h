@@ -56,6 +56,8 @@ std::string DiagnosticLine(const RunTimeError& error);
 std::string ReasonText(int err);
 // A DOS code in words ("access denied"), for failures that carry no errno.
 std::string DosCodeMeaning(int code);
+// The same in an archiver's terse words ("disk full").
+std::string DosErrorWords(int code);
 // Why the operation failed: the system's reason when known, else the code's.
 std::string ErrorReason(const RunTimeError& error);
 
