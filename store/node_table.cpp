@@ -31,7 +31,7 @@ InputFile OpenWithRetry(const DoorDir& door) {
     if (code == 0) return file;
     if (attempt + 1 < kOpenAttempts) std::this_thread::sleep_for(kOpenPause);
   }
-  throw RunTimeError(code);
+  throw RunTimeError(code, std::string(kNodeTableFileName), "cannot open", 0);
 }
 
 NodeTable ParseNodeTable(TextFileReader& reader) {

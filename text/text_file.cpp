@@ -88,7 +88,10 @@ int16_t TextFileReader::ReadFileInteger() {
     c = Peek();
   }
   std::optional<int16_t> value = ParseIntegerWord(word);
-  if (!value) throw RunTimeError(dos::kInvalidNumericFormat);
+  // The sysop must learn which file to mend: a count file edited by hand
+  // is the usual one.
+  if (!value && file_.name().empty()) throw RunTimeError(dos::kInvalidNumericFormat);
+  if (!value) throw RunTimeError(dos::kInvalidNumericFormat, file_.name(), "cannot read", 0);
   return *value;
 }
 

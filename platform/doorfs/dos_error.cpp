@@ -79,9 +79,7 @@ std::string ErrorReason(const RunTimeError& error) {
 
 std::string DiagnosticLine(const RunTimeError& error) {
   if (error.file().empty()) return {};
-  std::string line = "vakedit: " + error.file() + ": " + error.verb();
-  if (error.systemError() != 0) line += ": " + ReasonText(error.systemError());
-  return line;
+  return "vakedit: " + error.file() + ": " + error.verb() + ": " + ErrorReason(error);
 }
 
 int DosCodeFromErrno(int err, IoKind kind) {

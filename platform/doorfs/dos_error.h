@@ -50,7 +50,8 @@ class RunTimeError : public std::runtime_error {
 };
 
 // "vakedit: VAK.DAT: cannot read: no such file or directory", the line on
-// standard error after the report; empty when the error names no file.
+// standard error after the report, the DOS code in words where the error
+// carries no errno; empty when the error names no file.
 std::string DiagnosticLine(const RunTimeError& error);
 // The system's reason for an errno, in lower case ("permission denied").
 std::string ReasonText(int err);

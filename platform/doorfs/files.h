@@ -25,6 +25,8 @@ class InputFile {
   // Reads up to size bytes; 0 at the end. Throws RunTimeError on failure.
   size_t Read(char* buffer, size_t size);
   void Close() { fd_.Reset(); }
+  // The file's spelling on disk; "" when opened without one.
+  const std::string& name() const { return name_; }
 
  private:
   UniqueFd fd_;
