@@ -356,14 +356,14 @@ def case_check_refuses_while_changed(args):
 
 def case_check_failed_read(args):
     """A data file that cannot be read ends the job with one line naming the
-    failure and status 3, never the run-time error report."""
+    file and the failure and status 3, never the run-time error report."""
     with Door(args) as door:
         os.remove(os.path.join(door.path, "NODES.VAK"))
         os.mkdir(os.path.join(door.path, "NODES.VAK"))
         result = door.run("check")
         expect_status(result, 3)
-        check(result.stderr.count("\n") == 1 and result.stderr.startswith("vakedit: ") and
-              "Runtime error" not in result.stderr + result.stdout, show(result))
+        check(result.stderr == "vakedit: NODES.VAK: cannot open: access denied\n" and
+              "Runtime error" not in result.stdout, show(result))
 
 
 def case_check_large_door_in_order(args):

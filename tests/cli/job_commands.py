@@ -282,11 +282,6 @@ def make_count_no_number(path):
     fx.write(path, "VAK.DAT", "seven\r\n1\r\n2\r\n3\r\n")
 
 
-def make_node_table_a_folder(path):
-    os.remove(os.path.join(path, "NODES.VAK"))
-    os.mkdir(os.path.join(path, "NODES.VAK"))
-
-
 def make_pack_read_only(path):
     os.chmod(os.path.join(path, "pack", "SPRING.PAK"), 0o444)
 
@@ -299,7 +294,6 @@ def case_failure_exits_3_and_loses_nothing(args):
         # The sysop must learn which file to mend, and why.
         (make_count_no_number, ["compact"], "vakedit: VAK.DAT: cannot read: it does not hold a number"),
         (make_count_no_number, ["delete", "2"], "vakedit: VAK.DAT: cannot read: it does not hold a number"),
-        (make_node_table_a_folder, ["check"], "vakedit: NODES.VAK: cannot open: access denied"),
         (make_pack_a_file, ["export", "X"], "vakedit: PACK: cannot create: file exists"),
         # DOS refuses to remove a read-only file; the sysop made the pack so.
         (make_pack_read_only, ["export", "SPRING"],
