@@ -11,6 +11,7 @@
 #include "cli/job_progress.h"
 #include "maintenance/delete_change.h"
 #include "maintenance/room_directory.h"
+#include "store/room_file.h"
 
 namespace vak {
 
@@ -70,7 +71,7 @@ Command AddDeleteCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand("delete", "Delete a room and clear every link to it");
   command->add_option("ROOM", options->room, "The number of the room to delete")
       ->required()
-      ->check(CLI::Range(1, 32767));
+      ->check(CLI::Range(1, int{kHighestRoom}));
   command->add_flag("--compact", options->compact, "Compact the rooms afterwards");
   command->add_flag("--force", options->force,
                     "Compact while a node is writing a page (renumbering may misdirect it)");

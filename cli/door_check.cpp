@@ -20,7 +20,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kHighestRoom = 32767;
 constexpr RoomNumber kEntrance = 1;
 
 // Rooms read by one worker, from one thread: at most this many workers,

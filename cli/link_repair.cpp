@@ -18,7 +18,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kHighestRoom = 32767;
 
 using ClaimedOptions = std::set<std::pair<RoomNumber, int>>;
 

@@ -10,6 +10,7 @@
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "map/draw_map.h"
+#include "store/room_file.h"
 
 namespace vak {
 
@@ -89,7 +90,7 @@ Command AddMapCommand(CLI::App& app) {
       ->option_text("FORMAT");
   CLI::Option* around =
       map->add_option("--around", arguments->around, "Draw only the rooms near ROOM")
-          ->check(CLI::Range(1, 32767))
+          ->check(CLI::Range(1, int{kHighestRoom}))
           ->option_text("ROOM");
   map->add_option("--depth", arguments->depth,
                   "With --around: how many options away from ROOM (default 3)")

@@ -30,10 +30,6 @@ std::string ErrorReportText(int code) {
   return text;
 }
 
-void StopWithError(int code) {
-  throw RunTimeError(code);
-}
-
 Console::Console(ConsoleIo& io) : io_(io) {}
 
 void Console::ClearScreen() {

@@ -116,7 +116,4 @@ class Console {
 // "Runtime error 002 at 0000:0000." without its line end.
 std::string ErrorReportText(int code);
 
-// Stops the program with the run-time error report for the code.
-[[noreturn]] void StopWithError(int code);
-
 }  // namespace vak

@@ -9,7 +9,6 @@ namespace vak {
 namespace {
 
 constexpr RoomNumber kEntrance = 1;
-constexpr long kHighestRoom = 32767;
 
 struct GraphReader {
   const DoorDir& door;

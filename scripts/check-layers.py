@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks that every #include "..." between the code's folders points down.
 
-The layers are written once, here: each folder and the folders it may use
-directly; what those may use it may use too. A folder may not include a
+The layers' order is written here: each folder and the folders it may use
+directly; what those may use it may use too. (CMakeLists.txt names each
+library's DEPS to the same order, for linking.) A folder may not include a
 folder above it or beside it, so the store never needs the screen, and a
 screen shared by maintenance and the browser sits below both. A layer's
 tests (tests/<folder>) are held to the same arrows, with the test support

@@ -16,7 +16,6 @@ std::string RoomFileName(long room) {
 }
 
 std::optional<RoomNumber> ExactRoomNumberText(std::string_view text) {
-  constexpr long kHighestRoom = 32767;
   if (text.empty() || text.size() > 5 || text[0] == '0') return std::nullopt;
   long value = 0;
   for (char c : text) {

@@ -90,7 +90,6 @@ int16_t TextFileReader::ReadFileInteger() {
   std::optional<int16_t> value = ParseIntegerWord(word);
   // The sysop must learn which file to mend: a count file edited by hand
   // is the usual one.
-  if (!value && file_.name().empty()) throw RunTimeError(dos::kInvalidNumericFormat);
   if (!value) throw RunTimeError(dos::kInvalidNumericFormat, file_.name(), "cannot read", 0);
   return *value;
 }

@@ -60,9 +60,7 @@ int ArchiveSink::Commit() {
   // The pack may be the sysop's only backup: it reaches the disk before it
   // replaces the old one.
   bool atRename = false;
-  int err = file_.TryPutInPlace(Durability::kSynced, atRename);
-  buffer_.clear();
-  return err;
+  return file_.TryPutInPlace(Durability::kSynced, atRename);
 }
 
 void ArchiveSink::Rollback() {

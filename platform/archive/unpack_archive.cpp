@@ -218,7 +218,7 @@ bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destin
 
 bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return run.Refuse("it is not a file");
+  if (::fstat(fd, &info) != 0) return run.Refuse("it is not a file");
   ArchiveWindow window(fd, static_cast<uint64_t>(info.st_size));
   ZipLayout layout = ReadZipLayout(static_cast<uint64_t>(info.st_size),
                                    [&window](uint64_t offset, char* buffer, size_t size) {

@@ -73,6 +73,10 @@ int DoorDir::MissingCode(std::string_view dosPath) const {
 
 std::string DoorDir::SpellingForWrite(std::string_view dosPath) const {
   if (std::optional<std::string> existing = Resolve(dosPath)) return *existing;
+  return SpellingForNew(dosPath);
+}
+
+std::string DoorDir::SpellingForNew(std::string_view dosPath) const {
   std::vector<std::string> parts = SplitDosPath(dosPath);
   if (parts.empty()) return {};
   std::string folder;
@@ -90,9 +94,12 @@ bool DoorDir::FileExists(std::string_view dosPath) const {
 
 bool DoorDir::IsReadOnly(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
+  return spelling && IsReadOnlySpelling(*spelling);
+}
+
+bool DoorDir::IsReadOnlySpelling(const std::string& spelling) const {
   struct stat st;
-  if (!spelling || StatDoorEntry(fd_.get(), *spelling, st) != 0) return false;
-  return IsReadOnlyFileMode(st.st_mode);
+  return StatDoorEntry(fd_.get(), spelling, st) == 0 && IsReadOnlyFileMode(st.st_mode);
 }
 
 bool DoorDir::IsDirectory(std::string_view dosPath) const {
@@ -126,7 +133,7 @@ InputFile DoorDir::OpenForReading(std::string_view dosPath) const {
 int DoorDir::TryRemove(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
   if (!spelling) return MissingCode(dosPath);
-  if (IsReadOnly(dosPath)) {
+  if (IsReadOnlySpelling(*spelling)) {
     errno = EACCES;
     return dos::kAccessDenied;
   }
@@ -157,7 +164,7 @@ int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) cons
     errno = kNotPlainEntry;
     return dos::kAccessDenied;
   }
-  std::string target = SpellingForWrite(to);
+  std::string target = SpellingForNew(to);
   int err = RenameWithoutReplacing(fd_.get(), *source, target);
   if (err == 0) return 0;
   // The source is there, so a missing name can only be the target's folder.
@@ -177,7 +184,7 @@ int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
     errno = plain ? EEXIST : kNotPlainEntry;
     return dos::kAccessDenied;
   }
-  std::string target = SpellingForWrite(dosPath);
+  std::string target = SpellingForNew(dosPath);
   if (target.empty() || ::mkdirat(fd_.get(), target.c_str(), 0777) != 0) return DosCodeFromErrno(errno);
   return 0;
 }

@@ -39,6 +39,9 @@ class DoorDir {
   // True when the file exists and carries no write permission at all, the
   // DOS read-only attribute.
   bool IsReadOnly(std::string_view dosPath) const;
+  // The same for a name already spelled as on disk (from Resolve or
+  // SpellingForWrite), which spares a second lookup.
+  bool IsReadOnlySpelling(const std::string& spelling) const;
 
   // Guarded operations: a failure throws RunTimeError with the DOS code.
   InputFile OpenForReading(std::string_view dosPath) const;
@@ -67,6 +70,8 @@ class DoorDir {
 
  private:
   std::optional<std::string> ResolveIn(const std::string& folder, const std::string& name) const;
+  // SpellingForWrite for a path that Resolve has just not found.
+  std::string SpellingForNew(std::string_view dosPath) const;
   // The DOS code for a path that does not resolve: 3 when a folder on the
   // way is missing, 2 when only the file is.
   int MissingCode(std::string_view dosPath) const;

@@ -16,7 +16,10 @@ namespace vak {
 
 // The names of vakedit's own work entries, case-blind: its temporaries and
 // journals ("~VAK..."), the page being written and the pages kept aside
-// ("WORK0.*"), and its lock files.
+// ("WORK0.*"), and the lock files only vakedit opens (VAKEDIT.LCK, and
+// NODES.LCK, taken around each rewrite of the node table). The page locks
+// of the door's other nodes (WORK1.LCK...) are the nodes' files, opened
+// as any door file.
 bool IsWorkName(std::string_view name);
 
 // 0 when no work folder on the way to `path` (relative to the directory,

@@ -66,13 +66,15 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path);
 // rename was done before); any other failure throws RunTimeError.
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 // The same, giving back 0 or the errno of the failure (ENOENT: the source
-// is gone), for callers that tell the sysop why a file stops them.
+// is gone), for callers that tell the sysop why a file stops them. A work
+// folder on the way that is a link still throws RunTimeError.
 [[nodiscard]] int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 
 enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
 // Renames to a name that must not exist; a target that exists is never
 // replaced. Any other failure gives kFailed and its errno in err, for
-// callers that tell the sysop why a file stops them.
+// callers that tell the sysop why a file stops them; a work folder on the
+// way that is a link throws RunTimeError.
 MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
                               int& err);
 

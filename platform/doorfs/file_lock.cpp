@@ -19,8 +19,8 @@ namespace {
 
 int OpenLockFile(const DoorDir& dir, std::string_view dosPath) {
   std::string name = dir.SpellingForWrite(dosPath);
-  // Never through a link: a dangling one would create a file wherever it
-  // points, outside the door.
+  // Never through a link for vakedit's own lock files: a dangling one would
+  // create a file wherever it points, outside the door.
   int fd = OpenDoorEntry(dir.fd(), name, O_RDWR | O_CREAT);
   // A lock file that someone made read-only, or one on a write-protected
   // disk, still serves: flock needs no write access.

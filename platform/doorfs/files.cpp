@@ -75,7 +75,7 @@ size_t InputFile::Read(char* buffer, size_t size) {
 
 AtomicFile::AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability)
     : file_(dir, dir.SpellingForWrite(dosPath)), durability_(durability) {
-  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
+  if (dir.IsReadOnlySpelling(file_.target())) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
   if (int err = file_.TryCreate()) {
     if (err == EEXIST) throw RunTimeError(dos::kTooManyOpenFiles, file_.temporary(), "cannot create", err);
     ThrowCreateError(err, file_.temporary());
@@ -109,7 +109,7 @@ void AtomicFile::Commit() {
 
 DirectFile::DirectFile(const DoorDir& dir, std::string_view dosPath)
     : target_(dir.SpellingForWrite(dosPath)) {
-  if (dir.IsReadOnly(dosPath)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
+  if (dir.IsReadOnlySpelling(target_)) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
   // The work file is never followed through a link: what the sysop types
   // would overwrite the file it points to, and the page committed from it
   // would be a link.

@@ -18,7 +18,6 @@ namespace vak {
 class InputFile {
  public:
   InputFile() = default;
-  explicit InputFile(int fd) : fd_(fd) {}
   // `name` is what a failed read reports as the file.
   InputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   bool IsOpen() const { return fd_.IsOpen(); }

@@ -75,42 +75,6 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
   }
 }
 
-namespace {
-
-// Calls back with every file (every entry but folders) of a folder whose
-// name matches the pattern, with its status. Guarded, as FilesInFolder.
-void ForEachFileIn(const DoorDir& door, std::string_view folder, std::string_view pattern,
-                   const std::function<void(std::string_view, const struct stat&)>& visit) {
-  std::optional<std::string> resolved = ResolveFolder(door, folder);
-  if (!resolved) return;
-  int code = door.ForEachEntry(*resolved, [&](std::string_view name) {
-    if (!pattern.empty() && !MatchesDosPattern(name, pattern)) return;
-    struct stat st;
-    std::string path = JoinPath(*resolved, name);
-    if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-      visit(name, st);
-  });
-  if (code) throw RunTimeError(code, *resolved, "cannot list", errno);
-}
-
-}  // namespace
-
-std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
-                                       std::string_view pattern) {
-  std::vector<std::string> files;
-  ForEachFileIn(door, folder, pattern,
-                [&](std::string_view name, const struct stat&) { files.emplace_back(name); });
-  return files;
-}
-
-bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_view pattern) {
-  bool found = false;
-  ForEachFileIn(door, folder, pattern, [&](std::string_view, const struct stat& st) {
-    if (IsReadOnlyFileMode(st.st_mode)) found = true;
-  });
-  return found;
-}
-
 int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
   if (SplitDosPath(folder).empty()) return dos::kAccessDenied;  // never the door directory itself
   std::optional<std::string> resolved = door.Resolve(folder);

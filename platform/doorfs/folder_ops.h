@@ -27,17 +27,6 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
                        const std::vector<std::string>& names, std::string_view toFolder,
                        OnExisting onExisting);
 
-// The files (every entry but folders) of a folder whose names match the DOS
-// pattern ("" for all), as spelled on disk; none when the folder is
-// missing. Guarded: a folder that cannot be listed whole throws
-// RunTimeError, so that no file is left out of a move unnoticed.
-std::vector<std::string> FilesInFolder(const DoorDir& door, std::string_view folder,
-                                       std::string_view pattern = "");
-
-// True when a file of the folder matching the pattern is read-only, as DOS
-// would refuse to delete it; one listing for the whole folder. Guarded.
-bool AnyFileReadOnly(const DoorDir& door, std::string_view folder, std::string_view pattern);
-
 // Removes a folder and the files in it. Returns 0, or the DOS code of the
 // first failure; a missing folder is no failure.
 [[nodiscard]] int TryRemoveFolderTree(const DoorDir& door, std::string_view folder);

@@ -24,15 +24,6 @@ TEST_F(ErrorReportTest, ReportTextHasTheDosForm) {
   EXPECT_EQ(ErrorReportText(2).substr(0, 17), "Runtime error 002");
 }
 
-TEST_F(ErrorReportTest, StopWithErrorCarriesTheCode) {
-  try {
-    StopWithError(dos::kDiskWriteError);
-    FAIL() << "StopWithError returned";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), 101);
-  }
-}
-
 TEST_F(ErrorReportTest, ReportIsWrittenAtTheCursorWithALineEnd) {
   console.PlaceCursor(7, 24);
   console.WriteText("abc");

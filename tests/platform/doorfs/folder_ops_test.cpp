@@ -65,23 +65,6 @@ TEST(FolderOpsTest, MoveIntoAMissingFolderMovesNothing) {
   EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
 }
 
-TEST(FolderOpsTest, FilesOfAFolderByPatternAndReadOnly) {
-  TempDoor door;
-  door.Write("~STAGE/RM1.VAK", "a");
-  door.Write("~STAGE/rm2.vak", "b");
-  door.Write("~STAGE/VAK.DAT", "2");
-  door.Write("~STAGE/RM9.VAK/inner", "a folder is no file");
-  Names rooms = FilesInFolder(door.dir(), "~stage", "RM*.VAK");
-  std::sort(rooms.begin(), rooms.end());
-  EXPECT_EQ(rooms, (Names{"RM1.VAK", "rm2.vak"}));
-  EXPECT_TRUE(FilesInFolder(door.dir(), "~MISSING").empty());
-  EXPECT_FALSE(AnyFileReadOnly(door.dir(), "~STAGE", "RM*.VAK"));
-  ::chmod((door.path() + "/~STAGE/VAK.DAT").c_str(), 0444);
-  EXPECT_FALSE(AnyFileReadOnly(door.dir(), "~STAGE", "RM*.VAK")) << "outside the pattern";
-  ::chmod((door.path() + "/~STAGE/rm2.vak").c_str(), 0444);
-  EXPECT_TRUE(AnyFileReadOnly(door.dir(), "~STAGE", "RM*.VAK"));
-}
-
 TEST(FolderOpsTest, FolderTreeGoesWholeButNeverTheDoorItself) {
   TempDoor door;
   door.Write("RM1.VAK", "a");
