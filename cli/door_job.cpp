@@ -25,11 +25,8 @@ int ReportHeldLock(const CliContext& context) {
 // A change that stopped past its commit is in its journal, whole: the
 // next start (or the next changing command) completes it.
 std::string StoppedLine(const JournalStopped& stopped) {
-  std::string after = stopped.damaged()
-                          ? " does not match the door; its journal was left in "
-                          : " stopped there; the next start of vakedit completes it from ";
-  return DiagnosticLine(std::string(stopped.what()) + "; the " + stopped.operation() + after +
-                        std::string(kJournalFolder));
+  return DiagnosticLine(std::string(stopped.what()) + "; the " + stopped.operation() +
+                        stopped.Aftermath());
 }
 
 // The job run with its failures turned into status 3 and one line.
@@ -41,8 +38,7 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
     context.err << DiagnosticLine(failure.words()) << "\n";
   } catch (const RunTimeError& error) {
     context.out.flush();
-    std::string line = DiagnosticLine(error);
-    context.err << (line.empty() ? RunTimeErrorLine(error) : line) << "\n";
+    context.err << RunTimeErrorLine(error) << "\n";
   } catch (const JournalStopped& stopped) {
     context.out.flush();
     context.err << StoppedLine(stopped) << "\n";

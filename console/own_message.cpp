@@ -61,10 +61,18 @@ void WriteOwnMessage(Console& console, std::string_view text) {
   console.WriteText(Wrapped(text, console.screen().CursorColumn()));
 }
 
-void ShowRefusal(Console& console, std::string_view message) {
+void StartFreshLine(Console& console) {
   if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
+}
+
+void WriteOwnLine(Console& console, std::string_view message) {
+  StartFreshLine(console);
   WriteOwnMessage(console, message);
   console.WriteLineEnd();
+}
+
+void ShowRefusal(Console& console, std::string_view message) {
+  WriteOwnLine(console, message);
   console.ReadKeyCode();
 }
 

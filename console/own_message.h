@@ -15,6 +15,11 @@ namespace vak {
 // end lines as they always do.
 void WriteOwnMessage(Console& console, std::string_view text);
 
+// Ends the line the cursor is on unless it stands at its start.
+void StartFreshLine(Console& console);
+// On a fresh line: the message, then the line ends.
+void WriteOwnLine(Console& console, std::string_view message);
+
 // On a fresh line: the message, then one key is read. Nothing has changed;
 // the caller returns to the screen the sysop came from.
 void ShowRefusal(Console& console, std::string_view message);

@@ -3,16 +3,9 @@
 // rooms to their new numbers.
 #include "maintenance/compact_rooms.h"
 
-#include <algorithm>
-
-#include "maintenance/change_guard.h"
 #include "maintenance/compact_change.h"
-#include "maintenance/relink.h"
 #include "maintenance/room_change_screen.h"
-#include "maintenance/room_directory.h"
 #include "screens/renumber_question.h"
-#include "store/change_set.h"
-#include "text/number_rule.h"
 
 namespace vak {
 

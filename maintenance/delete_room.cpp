@@ -3,20 +3,12 @@
 // then the offer to compact.
 #include "maintenance/delete_room.h"
 
-#include <algorithm>
-
 #include "console/own_message.h"
-#include "maintenance/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_change.h"
-#include "maintenance/relink.h"
 #include "maintenance/room_change_screen.h"
-#include "maintenance/room_directory.h"
 #include "screens/renumber_question.h"
-#include "screens/run_command.h"
 #include "screens/yes_no.h"
-#include "store/change_set.h"
-#include "text/number_rule.h"
 
 namespace vak {
 

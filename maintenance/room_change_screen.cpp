@@ -8,22 +8,13 @@
 
 namespace vak {
 
-void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome) {
-  ShowRefusal(console, " " + outcome.reason + " ");
-}
-
 bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& change) {
   ChangeOutcome outcome;
   try {
     console.WithBreakHeld([&] { outcome = change(); });
   } catch (const JournalStopped& stopped) {
-    if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
-    std::string after = stopped.damaged()
-                            ? " does not match the door; its journal was left in "
-                            : " stopped there; the next start of vakedit completes it from ";
-    WriteOwnMessage(console, " " + std::string(stopped.what()) + ". The " + stopped.operation() +
-                                 after + std::string(kJournalFolder) + ".");
-    console.WriteLineEnd();
+    WriteOwnLine(console, " " + std::string(stopped.what()) + ". The " + stopped.operation() +
+                              stopped.Aftermath() + ".");
     throw RunTimeError(stopped.code());
   }
   // A failure has been shown already by the tool that failed (DEL says so

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "screens/change_refusal.h"
 #include "screens/session.h"
 #include "store/change_outcome.h"
 
@@ -30,8 +31,5 @@ class ScreenProgress : public ChangeProgress {
  private:
   const Session& session_;
 };
-
-// The refusal on a fresh line, then one key.
-void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome);
 
 }  // namespace vak

@@ -7,14 +7,7 @@
 #include "console/pc_colours.h"
 #include "packs/pack_messages.h"
 #include "packs/pack_name.h"
-#include "platform/archive/pack_files.h"
-#include "platform/doorfs/dos_error.h"
-#include "platform/doorfs/files.h"
-#include "platform/doorfs/folder_ops.h"
-#include "screens/run_command.h"
-#include "store/room_count.h"
-#include "store/room_file.h"
-#include "text/number_rule.h"
+#include "screens/change_refusal.h"
 
 namespace vak {
 
@@ -34,7 +27,7 @@ void ExportRoomPack(Session& session) {
       door, name, [&console](std::string_view text) { WriteOwnMessage(console, text); });
   switch (exported.outcome.end) {
     case ChangeEnd::kDone: break;
-    case ChangeEnd::kRefused: ShowRefusal(console, " " + exported.outcome.reason + " "); break;
+    case ChangeEnd::kRefused: ShowChangeRefusal(console, exported.outcome); break;
     case ChangeEnd::kFailed: ShowArchiverFailure(console); break;
   }
 }

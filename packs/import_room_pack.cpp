@@ -15,6 +15,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/folder_ops.h"
 #include "screens/renumber_question.h"
+#include "screens/change_refusal.h"
 #include "screens/run_command.h"
 #include "screens/yes_no.h"
 #include "store/node_table.h"
@@ -52,9 +53,7 @@ class BreakHeldPastCommit : public ChangeProgress {
 // the journal stays, and the next start completes the import.
 [[noreturn]] void StopImport(Console& console, const std::string& lead,
                              const ImportStepFailed& failure) {
-  if (console.screen().CursorColumn() != 1) console.WriteLineEnd();
-  WriteOwnMessage(console, lead + failure.words() + ".");
-  console.WriteLineEnd();
+  WriteOwnLine(console, lead + failure.words() + ".");
   throw RunTimeError(failure.code());
 }
 
@@ -86,7 +85,7 @@ AfterImport ImportRoomPack(Session& session) {
         session.door, name, true,
         [&console](std::string_view text) { WriteOwnMessage(console, text); }, held);
     if (imported.outcome.end == ChangeEnd::kRefused) {
-      ShowRefusal(console, " " + imported.outcome.reason + " ");
+      ShowChangeRefusal(console, imported.outcome);
     } else if (imported.outcome.end == ChangeEnd::kFailed) {
       ShowArchiverFailure(console);
     }

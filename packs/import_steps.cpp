@@ -2,13 +2,10 @@
 // the pack does not hold, and clearing the staging folder and the journal.
 #include "packs/import_steps.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -16,7 +13,6 @@
 
 #include "packs/calls_at_once.h"
 #include "packs/import_plan.h"
-#include "platform/archive/archive_output.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"

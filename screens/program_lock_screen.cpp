@@ -17,7 +17,7 @@ HeldProgramLock WaitForProgramLock(Session& session) {
     held.lock = std::make_unique<ProgramLock>(session.door, LockMode::kShared);
     if (!held.lock->HeldByAnother()) return held;
     if (!held.waited) {
-      if (session.console.screen().CursorColumn() != 1) session.console.WriteLineEnd();
+      StartFreshLine(session.console);
       WriteOwnMessage(session.console, kAnotherCopyIsChanging);
       held.waited = true;
     }

@@ -74,6 +74,10 @@ class JournalStopped : public std::runtime_error {
   // The journal does not match the door (a staged file gone and its room
   // without the staged bytes): no retry can complete it.
   bool damaged() const { return damaged_; }
+  // What became of the change, for the line that says it stopped: " stopped
+  // there; the next start of vakedit completes it from ~VAKJRNL", or that
+  // its journal does not match the door.
+  std::string Aftermath() const;
 
  private:
   std::string operation_;

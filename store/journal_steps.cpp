@@ -1,9 +1,6 @@
 #include "store/journal_steps.h"
 
-#include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -25,6 +22,12 @@ constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
 JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
                                bool damaged)
     : std::runtime_error(problem), operation_(std::move(operation)), code_(code), damaged_(damaged) {}
+
+std::string JournalStopped::Aftermath() const {
+  return (damaged_ ? " does not match the door; its journal was left in "
+                   : " stopped there; the next start of vakedit completes it from ") +
+         std::string(kJournalFolder);
+}
 
 StepApplier::StepApplier(const DoorDir& door, const RemoveRoomFile& remove,
                          const JournalStepProbe& probe)
