@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "cli/diagnostic.h"
+#include "text/number_rule.h"
 
 namespace vak {
 
 std::string RoomCountWords(size_t count) {
-  return std::to_string(count) + (count == 1 ? " room" : " rooms");
+  return CountWords(count, "room", "rooms");
 }
 
 std::string CompactionLine(const RoomCompaction& compaction) {

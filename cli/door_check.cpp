@@ -20,8 +20,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kEntrance = 1;
-
 // Rooms read by one worker, from one thread: at most this many workers,
 // and a stretch of at least this many rooms each, since a small door is
 // read before a thread would have started.

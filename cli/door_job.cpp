@@ -93,10 +93,7 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
 }
 
 int RunChangingJob(const CliContext& context, const DoorJob& job) {
-  return GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    ProgramLock lock(door, LockMode::kExclusive);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
+  return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
     RecoverUnfinishedWork(context, door);
     return job(door);
   });

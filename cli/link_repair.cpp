@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "authoring/parent_option.h"
 #include "cli/claim_state.h"
 #include "maintenance/change_guard.h"
 #include "maintenance/room_bytes.h"
@@ -18,7 +19,6 @@ namespace vak {
 
 namespace {
 
-
 using ClaimedOptions = std::set<std::pair<RoomNumber, int>>;
 
 // The links of one room that lead to a missing room within the count, by
@@ -32,23 +32,16 @@ void PlanRoom(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
   ForEachRoomLine(bytes, [&](size_t start, size_t length) { spans.emplace_back(start, length); });
   RoomLines lines;
   for (const auto& [start, length] : spans) lines.emplace_back(bytes.substr(start, length));
-  std::vector<OptionLines> options = FindRoomOptions(lines);
+  std::vector<OptionLines> options;
+  FindShownOptions(lines, options);
   for (size_t index = 0; index < options.size(); ++index) {
     const size_t linkLine = options[index].linkLine;
-    if (linkLine >= lines.size()) break;  // cut short by the end of the file
     const int option = static_cast<int>(index + 1);
     std::optional<RoomNumber> target = ExactRoomNumberText(lines[linkLine]);
     if (!target || *target > count || rooms.Exists(*target)) continue;
     if (claimed.contains({room, option})) continue;
     plan.links.push_back({room, option, spelling, lines[linkLine], spans[linkLine].first});
   }
-}
-
-// Node 0 is every copy of this program: its claim is a page being written
-// only while another copy holds its page lock; else a crash left it.
-bool WritingNow(const DoorDir& door, int16_t node, const NodeEntry& entry) {
-  if (JudgeClaim(door, entry).state != ClaimState::kLive) return false;
-  return node != 0 || PageLockHeldElsewhere(door, 0);
 }
 
 ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
@@ -62,9 +55,12 @@ ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
     if (room != 0 && option != 0) claimed.insert({room, option});
     const auto number = static_cast<int16_t>(node);
     ClaimJudgement judgement = JudgeClaim(door, entry);
+    // Node 0 is every copy of this program: its claim is a page being
+    // written only while another copy holds its page lock; else a crash
+    // left it.
     if (judgement.state == ClaimState::kStale)
       plan.staleClaims.push_back({number, entry, judgement.reason});
-    else if (WritingNow(door, number, entry))
+    else if (judgement.state == ClaimState::kLive && (number != 0 || PageLockHeldElsewhere(door, 0)))
       plan.liveClaims.push_back(number);
   }
   return claimed;

@@ -1,5 +1,6 @@
 // `vakedit publish OUTDIR`: the adventure as a static web site, written
 // beside OUTDIR and put in its place only when complete.
+#include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
@@ -27,8 +28,7 @@ int PublishJob(const CliContext& context, const DoorDir& door, const std::string
     context.err << DiagnosticLine(result.refusal) << "\n";
     return exit_status::kFound;
   }
-  context.out << "published " << result.pages << (result.pages == 1 ? " room" : " rooms")
-              << " to " << outdir << "\n";
+  context.out << "published " << RoomCountWords(result.pages) << " to " << outdir << "\n";
   return exit_status::kSuccess;
 }
 

@@ -3,6 +3,7 @@
 // each change printed; with --dry-run printed and not made.
 #include "cli/command.h"
 #include "cli/diagnostic.h"
+#include "text/number_rule.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
@@ -27,11 +28,8 @@ void PrintPlan(const CliContext& context, const RepairPlan& plan) {
 }
 
 std::string Summary(size_t links, size_t claims) {
-  auto plural = [](size_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-  };
-  return plural(links, "link", "links") + " cleared, " + plural(claims, "claim", "claims") +
-         " released";
+  return CountWords(links, "link", "links") + " cleared, " +
+         CountWords(claims, "claim", "claims") + " released";
 }
 
 int RefuseLiveClaims(const CliContext& context, const RepairPlan& plan) {

@@ -8,8 +8,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kEntrance = 1;
-
 struct GraphReader {
   const DoorDir& door;
   RoomDirectory directory;
@@ -76,7 +74,6 @@ struct GraphReader {
         level = NextLevel(level, seen);
       }
     }
-    graph.orphansKnown = true;
   }
 
   // Targets outside the rooms drawn: a room left out, or no file at all.

@@ -48,7 +48,6 @@ struct DoorGraph {
   std::map<RoomNumber, MapRoom> rooms;   // the rooms drawn, each read once
   std::set<RoomNumber> missing;          // linked to but without a file
   std::set<RoomNumber> beyond;           // existing but outside the part drawn
-  bool orphansKnown = false;             // every room was read
   size_t roomsRead = 0;
 };
 

@@ -14,7 +14,6 @@ class PageText {
   // A colour value as the console takes it: 0-15, or above 15 for
   // (value mod 16) blinking.
   void SetColour(int colour) { colour_ = colour & 0xFF; }
-  int Colour() const { return colour_; }
 
   // Room bytes, each shown as its glyph.
   void WriteGlyphs(std::string_view bytes);

@@ -20,8 +20,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kEntrance = 1;
-
 // The map as an inline picture whose boxes link to the room pages.
 std::string IndexMap(const DoorDir& door, const SiteRooms& site, std::ostream& diagnostics,
                      size_t& roomsDrawn) {
@@ -37,10 +35,6 @@ std::string IndexMap(const DoorDir& door, const SiteRooms& site, std::ostream& d
   return start == std::string::npos ? std::string() : svg.substr(start);
 }
 
-std::string Plural(size_t n, std::string_view one, std::string_view many) {
-  return FormatInteger(static_cast<long>(n)) + " " + std::string(n == 1 ? one : many);
-}
-
 std::string IndexHtml(const std::string& entranceTitle, const PublishResult& result,
                       size_t roomsDrawn, const std::string& map) {
   std::string html = PageHead("The adventure") + "<div class=\"index\">\n<h1>";
@@ -51,10 +45,10 @@ std::string IndexHtml(const std::string& entranceTitle, const PublishResult& res
     AppendEscapedText(html, entranceTitle);
     html += "</a>. ";
   }
-  html += Plural(result.pages, "room", "rooms") + ", written by " +
-          Plural(result.authors, "author", "authors") + ".</p>\n";
+  html += CountWords(result.pages, "room", "rooms") + ", written by " +
+          CountWords(result.authors, "author", "authors") + ".</p>\n";
   if (roomsDrawn < result.pages) {
-    html += "<p>The map shows the " + Plural(roomsDrawn, "room", "rooms") +
+    html += "<p>The map shows the " + CountWords(roomsDrawn, "room", "rooms") +
             " nearest the entrance.</p>\n";
   }
   return html + "<div class=\"map\">\n" + map + "</div>\n</div>\n" + std::string(kPageEnd);

@@ -4,6 +4,7 @@
 #include "console/pc_colours.h"
 #include "map/room_summary.h"
 #include "publish/page_text.h"
+#include "publish/site_style.h"
 #include "screens/page_header.h"
 #include "store/room_markup.h"
 #include "text/number_rule.h"
@@ -13,7 +14,6 @@ namespace vak {
 
 namespace {
 
-constexpr RoomNumber kEntrance = 1;
 constexpr size_t kLastColumn = 80;
 constexpr int kHeaderRows = 3;
 
@@ -64,19 +64,23 @@ struct BodyWalk {
     return std::string_view(lines[next++]).substr(0, kMaxTextLength);
   }
 
+  // An option that leads to a page: a room published, or a number above
+  // the count, which the door takes to the entrance.
+  bool LinksToPage(const OptionTarget& target) const {
+    return target.kind == LinkKind::kRoom &&
+           (target.room > site.roomCount || (target.room > 0 && site.published(target.room)));
+  }
+
   // Where the door takes a caller who picks the option.
   void OpenOption(const OptionTarget& target) {
     if (target.kind == LinkKind::kUnwritten) return text.OpenMark("option unwritten");
     if (target.kind == LinkKind::kBroken) return text.OpenMark("option broken");
-    if (target.room > site.roomCount) return text.OpenLink(RoomPageName(kEntrance), "option");
-    if (target.room > 0 && site.published(target.room))
-      return text.OpenLink(RoomPageName(target.room), "option");
-    text.OpenMark("option missing");
+    if (!LinksToPage(target)) return text.OpenMark("option missing");
+    text.OpenLink(RoomPageName(target.room > site.roomCount ? kEntrance : target.room), "option");
   }
 
   void CloseOption(const OptionTarget& target) {
-    bool link = target.kind == LinkKind::kRoom &&
-                (target.room > site.roomCount || (target.room > 0 && site.published(target.room)));
+    const bool link = LinksToPage(target);
     if (link) {
       text.CloseLink();
     } else {
@@ -149,7 +153,8 @@ std::string PageHead(std::string_view utf8Title) {
       "style-src 'self'; img-src 'self'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   AppendEscapedText(head, utf8Title);
-  return head + "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+  return head + "</title>\n<link rel=\"stylesheet\" href=\"" + std::string(kStyleSheetName) +
+         "\">\n</head>\n<body>\n";
 }
 
 std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNames& names,

@@ -20,6 +20,8 @@ namespace vak {
 using RoomNumber = int16_t;
 // The highest number a room can have: a node keeps room numbers in 16 bits.
 inline constexpr RoomNumber kHighestRoom = 32767;
+// Where every caller starts: the adventure's first room.
+inline constexpr RoomNumber kEntrance = 1;
 
 // Title colour, title, author colour, author: never read for codes.
 inline constexpr size_t kHeaderLines = 4;

@@ -49,4 +49,8 @@ std::optional<int16_t> ParseInteger(std::string_view text) {
 
 std::string FormatInteger(long value) { return std::to_string(value); }
 
+std::string CountWords(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 }  // namespace vak

@@ -20,5 +20,7 @@ std::optional<int16_t> ParseIntegerWord(std::string_view word);
 
 // Decimal text: "-" before negatives, no blanks, no leading zeros.
 std::string FormatInteger(long value);
+// "1 room", "2 rooms": the count and the word that goes with it.
+std::string CountWords(size_t count, std::string_view one, std::string_view many);
 
 }  // namespace vak
