@@ -11,15 +11,10 @@ namespace vak {
 namespace {
 
 constexpr uint8_t kCtrlA = 1;
-constexpr uint8_t kCtrlC = 3;
 constexpr uint8_t kCtrlD = 4;
 constexpr uint8_t kCtrlF = 6;
 constexpr uint8_t kCtrlS = 19;
 constexpr uint8_t kEsc = 27;
-
-bool IsBreakKey(const Key& key) {
-  return !key.extended && key.code == kCtrlC;
-}
 
 }  // namespace
 

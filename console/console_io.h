@@ -26,6 +26,9 @@ inline constexpr uint8_t kEnter = 13;
 inline Key NormalKey(uint8_t code) { return Key{false, code}; }
 inline Key ExtendedKey(uint8_t scanCode) { return Key{true, scanCode}; }
 
+// Ctrl-C, the break: the one key that ends the program from any screen.
+inline bool IsBreakKey(const Key& key) { return !key.extended && key.code == 3; }
+
 class ConsoleIo {
  public:
   virtual ~ConsoleIo() = default;

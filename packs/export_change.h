@@ -13,8 +13,6 @@
 
 namespace vak {
 
-inline constexpr std::string_view kPackInfoFileName = "RMINFO.VAK";
-
 struct RoomPackExport {
   ChangeOutcome outcome;
   std::string packPath;  // "PACK\NAME.PAK"

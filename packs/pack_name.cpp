@@ -1,7 +1,6 @@
-// Checking a typed pack name.
+// Checking a typed pack name, and the names a pack is made of.
 #include "packs/pack_name.h"
 
-#include "packs/export_change.h"
 #include "platform/doorfs/dos_names.h"
 
 namespace vak {

@@ -1,4 +1,5 @@
-// The name a sysop types for a room pack. It becomes "PACK\" + name +
+// A room pack's names: the name a sysop types for it, the path it becomes,
+// and the header file it carries. The typed name becomes "PACK\" + name +
 // ".PAK", so it must stay a plain file name in the pack folder: a path, a
 // wildcard or a control character could reach outside PACK or act as a
 // pattern in the archiver's command line.
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace vak {
+
+// The pack's header: the count of the rooms packed, beside them.
+inline constexpr std::string_view kPackInfoFileName = "RMINFO.VAK";
 
 inline constexpr size_t kMaxPackNameLength = 64;
 

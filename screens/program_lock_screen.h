@@ -16,17 +16,16 @@ inline constexpr std::string_view kAnotherCopyIsChanging =
 
 // Runs the job holding the lock, taken without waiting: another copy may
 // hold it for minutes. When another copy holds it, the sysop is told so,
-// presses a key, and the job does not run (false); the caller returns to
-// the screen the sysop came from.
+// presses a key, and the job does not run; the caller returns to the
+// screen the sysop came from.
 template <typename Job>
-bool WithProgramLock(Session& session, LockMode mode, Job job) {
+void WithProgramLock(Session& session, LockMode mode, Job job) {
   ProgramLock lock(session.door, mode);
   if (lock.HeldByAnother()) {
     ShowRefusal(session.console, kAnotherCopyIsChanging);
-    return false;
+    return;
   }
   job();
-  return true;
 }
 
 struct HeldProgramLock {

@@ -33,6 +33,7 @@
 
 namespace {
 
+using bench::Median;
 using bench::WriteFile;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -86,10 +87,6 @@ double TimeOnce(const Timed& timed) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // The medians of the peer's runs and ours, taking turns run by run, so that
 // a slow minute of the disk falls on both alike.

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
@@ -92,10 +93,6 @@ PublishRun Publish(const std::string& door, const std::string& out) {
   return run;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void BenchPublish(const std::string& door, const std::string& out, int rooms) {
   std::vector<double> floors, syncs, pages, maps;

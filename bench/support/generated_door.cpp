@@ -42,20 +42,6 @@ Store MakeStore(const std::string& dir, int rooms) {
   return store;
 }
 
-std::string ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::perror(path.c_str()), std::exit(1);
-  std::string bytes(4096, '\0');
-  size_t filled = 0;
-  for (ssize_t n; (n = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0;) {
-    filled += static_cast<size_t>(n);
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  ::close(fd);
-  bytes.resize(filled);
-  return bytes;
-}
-
 double TimeReadEveryRoom(const Store& store) {
   auto start = std::chrono::steady_clock::now();
   size_t total = 0;

@@ -22,9 +22,6 @@ std::string RoomBytes(int room, const std::vector<int>& links);
 // Makes the door afresh in dir (the last room always exists) and syncs it.
 Store MakeStore(const std::string& dir, int rooms);
 
-// The whole file; a failure ends the benchmark.
-std::string ReadFile(const std::string& path);
-
 // Milliseconds to read every room of the store once.
 double TimeReadEveryRoom(const Store& store);
 

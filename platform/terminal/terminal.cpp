@@ -18,7 +18,6 @@ namespace {
 // Long output is shown at most this often, so a page drawn character by
 // character is not sent to the terminal character by character.
 constexpr std::chrono::milliseconds kShowInterval{30};
-constexpr uint8_t kCtrlC = 3;
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void Terminal::DiscardUnseenKeys(std::deque<Key>& keys, size_t before) {
   if (!display_->TooSmall()) return;
   size_t kept = before;
   for (size_t i = before; i < keys.size(); ++i) {
-    if (!keys[i].extended && keys[i].code == kCtrlC) {
+    if (IsBreakKey(keys[i])) {
       keys[kept++] = keys[i];
     } else {
       display_->Beep();

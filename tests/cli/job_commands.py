@@ -314,10 +314,6 @@ def case_failure_exits_3_and_loses_nothing(args):
                   f"{command} left work behind: {os.listdir(door.path)}")
 
 
-def chattr(flag, path):
-    return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
-
-
 def case_stuck_import_names_the_file(args):
     """An import past its commit record that a room stops (immutable, as if
     another user owned it): status 3 naming the file, the journal kept; the
@@ -329,7 +325,7 @@ def case_stuck_import_names_the_file(args):
             "be replaced: operation not permitted"
     with Door(args) as door:
         room = os.path.join(door.path, "RM2.VAK")
-        if not chattr("+i", room):
+        if not fx.set_immutable(room, True):
             raise CaseSkipped("no immutable files here (chattr +i refused)")
         try:
             result = door.run("import", "SPRING", "--yes")
@@ -341,7 +337,7 @@ def case_stuck_import_names_the_file(args):
             check(result.stdout == "" and result.stderr.splitlines() == [still],
                   f"the next command's line: {show(result)}")
         finally:
-            chattr("-i", room)
+            fx.set_immutable(room, False)
         result = door.run("compact")
         expect(result, 0, stdout_words=["compacted the rooms: no gap among the 3 numbers"])
         check(result.stderr.splitlines() ==

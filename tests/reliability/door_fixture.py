@@ -151,6 +151,11 @@ def journals(path):
     return [n for n in os.listdir(path) if n.upper().startswith("~VAK") and not TEMPORARY.match(n)]
 
 
+def leftovers(path):
+    """Every journal and temporary the program left in the door."""
+    return journals(path) + temporaries(path)
+
+
 def node_table_problem(data):
     """None when NODES.VAK is whole: pairs of lines, then END."""
     if data is None:
@@ -261,3 +266,16 @@ def lost_or_misdirected(before, after, now):
             title = key[0].split("\n")[1] if "\n" in key[0] else key[0]
             problems.append(f"option {key[1] + 1} of {title} misdirected")
     return problems
+
+
+def set_immutable(path, on):
+    """chattr +i (or -i): not even root may change or remove the file.
+    False where the file system does not support it."""
+    flag = "+i" if on else "-i"
+    return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
+
+
+def screen_words(screen):
+    """The screen as one line: vakedit's own messages wrap at blanks, so a
+    message is found whole whatever its width."""
+    return " ".join(line.strip() for line in screen.splitlines() if line.strip())

@@ -193,8 +193,9 @@ class Sweep:
             problem = f"the paused session ended with {first.returncode} ({last[0].strip()})"
         if problem is None and fx.snapshot(door) != after:
             problem = "the door is not as the session alone leaves it"
-        if problem is None and (fx.journals(door) or fx.temporaries(door)):
-            problem = f"left behind: {fx.journals(door) + fx.temporaries(door)}"
+        left = fx.leftovers(door)
+        if problem is None and left:
+            problem = f"left behind: {left}"
         return tag, "", problem, False
 
     def one_case(self, operation, keys, syscall, ordinal, error, expected_status, states):

@@ -10,7 +10,6 @@ immutable flag."""
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -25,38 +24,28 @@ REASON = f"{ROOM} cannot be replaced: operation not permitted."
 FIRST_SCREEN = ""
 
 
-def immutable(path, on):
-    flag = "+i" if on else "-i"
-    return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
-
-
-def words(screen):
-    """The screen as one line: our own messages wrap at blanks."""
-    return " ".join(line.strip() for line in screen.splitlines() if line.strip())
-
-
 def check(scenario, work):
     reference = os.path.join(work, "reference")
     fx.make_door(reference)
     fx.run_session(scenario, reference, KEYS)
     door = os.path.join(work, "door")
     fx.make_door(door)
-    if not immutable(os.path.join(door, ROOM), True):
+    if not fx.set_immutable(os.path.join(door, ROOM), True):
         return None
     problems = []
     try:
         status, screen = fx.run_session(scenario, door, KEYS)
-        if status != 5 or "Runtime error 005" not in screen or REASON not in words(screen):
-            problems.append(f"the stop: status {status}, screen {words(screen)[-300:]!r}")
+        if status != 5 or "Runtime error 005" not in screen or REASON not in fx.screen_words(screen):
+            problems.append(f"the stop: status {status}, screen {fx.screen_words(screen)[-300:]!r}")
         status, screen = fx.run_session(scenario, door, FIRST_SCREEN)
-        if REASON not in words(screen) or not fx.journals(door):
-            problems.append(f"the start: status {status}, screen {words(screen)[:300]!r}, "
+        if REASON not in fx.screen_words(screen) or not fx.journals(door):
+            problems.append(f"the start: status {status}, screen {fx.screen_words(screen)[:300]!r}, "
                             f"journal {fx.journals(door)}")
     finally:
-        immutable(os.path.join(door, ROOM), False)
+        fx.set_immutable(os.path.join(door, ROOM), False)
     status, screen = fx.run_session(scenario, door, FIRST_SCREEN)
     if "was completed" not in screen or fx.journals(door):
-        problems.append(f"the start once mended: status {status}, screen {words(screen)[:300]!r}")
+        problems.append(f"the start once mended: status {status}, screen {fx.screen_words(screen)[:300]!r}")
     if fx.snapshot(door) != fx.snapshot(reference):
         problems.append("the door is not as the compaction alone leaves it")
     return problems

@@ -65,8 +65,8 @@ def main():
             problems.append(f"{len(wrong)} rooms are not the pack's, {wrong[:5]} among them")
         if state.get("VAK.DAT") != f"{PACK_ROOMS}\r\n1\r\n2\r\n3\r\n".encode():
             problems.append(f"the count file reads {state.get('VAK.DAT')!r}")
-        if fx.journals(door) or fx.temporaries(door):
-            problems.append(f"left behind: {fx.journals(door) + fx.temporaries(door)}")
+        if left := fx.leftovers(door):
+            problems.append(f"left behind: {left}")
     for problem in problems:
         print("FAILED:", problem)
     if problems:

@@ -9,7 +9,6 @@ give no immutable files."""
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -23,15 +22,6 @@ CASES = [("RM2.VAK", "RM2.VAK cannot be replaced: operation not permitted"),
          ("RM4.VAK", "RM4.VAK cannot be removed: operation not permitted")]
 
 
-def chattr(flag, path):
-    return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
-
-
-def flowed(screen):
-    """The screen's lines as one text, a wrapped message read whole."""
-    return " ".join(line.strip() for line in screen.splitlines())
-
-
 def pack_rooms():
     return {f"RM{n}.VAK": text.encode("latin-1") for n, text in fx.PACK_ROOMS.items()}
 
@@ -41,30 +31,30 @@ def try_case(tool, door, room, words):
     fx.make_door(door)
     fx.write(door, "RMINFO.VAK", "7\r\n")
     path = os.path.join(door, room)
-    if not chattr("+i", path):
+    if not fx.set_immutable(path, True):
         return "skip"
     try:
         status, screen = fx.run_session(tool, door, IMPORT_KEYS)
-        if status != 5 or words not in flowed(screen):
-            return f"the import ended with {status}, not naming the file: {flowed(screen)[-300:]}"
+        if status != 5 or words not in fx.screen_words(screen):
+            return f"the import ended with {status}, not naming the file: {fx.screen_words(screen)[-300:]}"
         if not fx.journals(door):
             return "the import stopped without leaving its journal"
         status, screen = fx.run_session(tool, door, fx.RESTART_KEYS)
-        if status != 5 or words not in flowed(screen):
-            return f"a start that cannot finish ended with {status}: {flowed(screen)[-300:]}"
+        if status != 5 or words not in fx.screen_words(screen):
+            return f"a start that cannot finish ended with {status}: {fx.screen_words(screen)[-300:]}"
     finally:
-        chattr("-i", path)
+        fx.set_immutable(path, False)
     status, screen = fx.run_session(tool, door, fx.RESTART_KEYS)
     if status != 0:
-        return f"the start after the mend ended with {status}: {flowed(screen)[-300:]}"
+        return f"the start after the mend ended with {status}: {fx.screen_words(screen)[-300:]}"
     state = fx.snapshot(door)
     rooms = {name: data for name, data in state.items() if name.startswith("RM")}
     if rooms != pack_rooms():
         return f"the door does not hold the pack's rooms: {sorted(rooms)}"
     if state.get("VAK.DAT") != b"3\r\n1\r\n2\r\n3\r\n":
         return f"the count file reads {state.get('VAK.DAT')!r}"
-    if fx.journals(door) or fx.temporaries(door):
-        return f"left behind: {fx.journals(door) + fx.temporaries(door)}"
+    if left := fx.leftovers(door):
+        return f"left behind: {left}"
     return None
 
 

@@ -111,8 +111,8 @@ def one_run(tool, work, template, operation, delay):
         last = out.decode("latin-1").rstrip().splitlines()[-1:] or [""]
         problems.append(f"the first copy ended with {first.returncode} ({last[0].strip()})")
     problems += (compacted_problems if operation == "compact" else imported_problems)(door)
-    if fx.journals(door) or fx.temporaries(door):
-        problems.append(f"left behind: {fx.journals(door) + fx.temporaries(door)}")
+    if left := fx.leftovers(door):
+        problems.append(f"left behind: {left}")
     return met, problems
 
 
