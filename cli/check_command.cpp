@@ -5,7 +5,7 @@
 #include "cli/door_check.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
-#include "cli/progress_bar.h"
+#include "cli/job_progress.h"
 
 namespace vak {
 
@@ -23,8 +23,10 @@ Command AddCheckCommand(CLI::App& app) {
     return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
       DoorCheck result;
       {
-        ProgressBar progress(context.err, context.errIsTerminal && !context.quiet, "rooms");
-        result = CheckDoor(door, [&](long done, long total) { progress.Update(done, total); });
+        JobProgress progress(context, "rooms");
+        result = CheckDoor(door, [&](long done, long total) {
+          progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
+        });
       }
       if (*json) {
         WriteCheckJson(context.out, result);
