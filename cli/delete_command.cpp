@@ -3,14 +3,14 @@
 // through DEL), then the rooms compacted when asked.
 #include <cctype>
 
+#include "changes/delete_change.h"
+#include "changes/room_directory.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
-#include "maintenance/delete_change.h"
-#include "maintenance/room_directory.h"
 #include "store/room_file.h"
 
 namespace vak {
