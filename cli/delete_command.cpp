@@ -3,6 +3,8 @@
 // through DEL), then the rooms compacted when asked.
 #include <cctype>
 
+#include "changes/delete_change.h"
+#include "changes/room_directory.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
@@ -10,8 +12,6 @@
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
 #include "cli/number_argument.h"
-#include "maintenance/delete_change.h"
-#include "maintenance/room_directory.h"
 #include "store/room_file.h"
 
 namespace vak {

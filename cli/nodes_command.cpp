@@ -2,7 +2,7 @@
 // free one node's claim once the sysop has made sure that node is idle.
 #include <cstdio>
 
-#include "cli/claim_state.h"
+#include "changes/claim_state.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
