@@ -7,11 +7,11 @@
 #include <span>
 #include <thread>
 
+#include "changes/room_directory.h"
 #include "cli/diagnostic.h"
 #include "cli/door_files_check.h"
 #include "cli/room_check.h"
 #include "cli/room_graph.h"
-#include "maintenance/room_directory.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
 #include "text/number_rule.h"

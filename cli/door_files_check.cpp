@@ -1,7 +1,6 @@
 #include "cli/door_files_check.h"
 
-#include "authoring/work_file.h"
-#include "cli/claim_state.h"
+#include "changes/claim_state.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/file_lock.h"
@@ -10,6 +9,7 @@
 #include "store/node_table.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
+#include "store/work_file.h"
 #include "text/number_rule.h"
 
 namespace vak {

@@ -2,12 +2,12 @@
 // menu's E packs them, for a nightly backup from cron.
 #include <cerrno>
 
+#include "changes/export_change.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
-#include "packs/export_change.h"
 
 namespace vak {
 

@@ -1,14 +1,14 @@
 // `vakedit import NAME --yes [--force]`: the current rooms replaced by the
 // pack PACK/NAME.PAK as the pack menu's I replaces them. Without --yes
 // nothing happens: every current room is erased.
+#include "changes/import_change.h"
+#include "changes/import_steps.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
-#include "packs/import_change.h"
-#include "packs/import_steps.h"
 
 namespace vak {
 

@@ -1,7 +1,7 @@
 // The link rewrite of one room's bytes: delete passes over a room that
 // cannot hold the link without splitting it, and must then give exactly
 // what the full rewrite gives.
-#include "maintenance/relink.h"
+#include "changes/relink.h"
 
 #include <gtest/gtest.h>
 
