@@ -79,20 +79,21 @@ std::array<std::string, 3> OptionEntryLines(const RoomOption& option) {
 }
 
 std::vector<OptionLines> FindRoomOptions(const RoomLines& lines) {
-  std::vector<OptionLines> options;
-  size_t next = kHeaderLines;
-  while (next < lines.size()) {
-    std::string_view line = std::string_view(lines[next]).substr(0, kMaxTextLength);
-    ++next;
-    WalkBodyLine(
-        line, [](size_t, std::string_view) {},
-        [&](char code) {
-          if (code != kOptionCode) return;
-          options.push_back(OptionLines{next, next + 1});
-          next += 2;
-        });
-  }
-  return options;
+  struct OptionPlaces {
+    std::vector<OptionLines> options;
+    const RoomBodyLines& source;
+    void BodyLine() {}
+    void Text(size_t, std::string_view) {}
+    void Code(MarkupMeaning) {}
+    void Option(std::string_view, std::string_view) {
+      options.push_back({source.next - 2, source.next - 1});
+    }
+    void LineEnd() {}
+  };
+  RoomBodyLines source{lines};
+  OptionPlaces places{{}, source};
+  WalkShownBody(source, places);
+  return std::move(places.options);
 }
 
 std::optional<RoomNumber> ShownLink(std::string_view linkLine) {

@@ -58,6 +58,23 @@ RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName);
 // a reader of every room allocates only for a room longer than the last.
 void ReadRoomLines(InputFile file, RoomLines& lines);
 
+// A room's lines from the first body line on, as the body walk
+// (WalkShownBody) asks for them; next is the index of the line it gives
+// next. A label or link asked for past the end is empty, and its index
+// lies past the end too.
+struct RoomBodyLines {
+  const RoomLines& lines;
+  size_t next = kHeaderLines;
+  bool operator()(BodyLinePart part, std::string_view& line) {
+    const size_t index = next++;
+    if (index < lines.size()) {
+      line = lines[index];
+      return true;
+    }
+    return part != BodyLinePart::kBody;
+  }
+};
+
 // The bytes WriteRoomLines writes: every line followed by CR LF.
 std::string RoomFileBytes(const RoomLines& lines);
 
