@@ -121,7 +121,8 @@ def case_refused_command_lines(args):
         (["nodes", "extra"], ["nodes", "'extra'", "help nodes"]),
         (["help", "frob"], ["unknown command", "'frob'", "--help"]),
         (["-C"], ["--door", "--help"]),
-        (["nodes", "--release", "x"], ["--release", "--help"]),
+        (["nodes", "--release", "x"], ["nodes: --release must be a node number", "'x'", "help nodes"]),
+        (["delete", "010x"], ["delete: ROOM must be a room number from 1 to 32767", "help delete"]),
     ]
     with Door(args) as door:
         for arguments, words in table:
