@@ -1,13 +1,11 @@
 #include "cli/door_files_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "changes/claim_state.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
 #include "store/journal.h"
@@ -86,9 +84,8 @@ std::string NotANumberDetail(const DoorDir& door, const std::string& file,
                              const RoomLines& lines) {
   const size_t line = LineNotANumber(lines);
   std::string detail = "line " + FormatInteger(long(line)) + " is not a number";
-  struct stat st {};
-  const bool link = ::fstatat(door.fd(), file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    S_ISLNK(st.st_mode);
+  const EntryKind kind = LookAtExactEntry(door, file).kind;
+  const bool link = kind == EntryKind::kMissing || kind == EntryKind::kLink;
   if (line > 0 && !link) detail += " ('" + lines[line - 1] + "')";
   return detail + ", so the browser cannot open; rooms are judged without a count";
 }
