@@ -5,10 +5,10 @@
 #include <map>
 #include <span>
 
-#include "cli/door_search.h"
+#include "changes/door_search.h"
 #include "cli/room_graph.h"
-#include "cli/room_search.h"
-#include "cli/room_stretches.h"
+#include "changes/room_search.h"
+#include "changes/room_stretches.h"
 #include "platform/doorfs/dos_error.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"

@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
-#include "cli/door_search.h"
+#include "changes/door_search.h"
 #include "cli/exit_status.h"
 #include "cli/find_report.h"
 #include "cli/job_progress.h"

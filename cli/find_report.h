@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "cli/door_search.h"
+#include "changes/door_search.h"
 
 namespace vak {
 

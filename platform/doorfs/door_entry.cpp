@@ -98,11 +98,6 @@ int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
   return ::fstatat(dirFd, path.c_str(), &st, IsWorkPath(path) ? AT_SYMLINK_NOFOLLOW : 0);
 }
 
-bool IsSymbolicLinkEntry(int dirFd, const std::string& path) {
-  struct stat st {};
-  return ::fstatat(dirFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-}
-
 int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
   return ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char) { visit(name); });
 }

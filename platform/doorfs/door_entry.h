@@ -37,10 +37,6 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode = 0
 // points to for any other. 0, or -1 with errno set.
 int StatDoorEntry(int dirFd, const std::string& path, struct stat& st);
 
-// True when the entry itself is a symbolic link: a reader that prints a
-// room's lines must not print another file's through it.
-bool IsSymbolicLinkEntry(int dirFd, const std::string& path);
-
 // Calls back with every name of the folder open on `folderFd` ("." and
 // ".." left out) and closes it. 0, or the DOS code when the folder could
 // not be read whole.
