@@ -65,8 +65,7 @@ struct BodyDrawing {
 }  // namespace
 
 ShownOption OptionFromLines(std::string label, std::string_view linkLine) {
-  std::optional<RoomNumber> link = ShownLink(linkLine);
-  return ShownOption{std::move(label), link.value_or(0), !link.has_value()};
+  return ShownOption{std::move(label), TargetOfLinkLine(linkLine)};
 }
 
 void DrawRoomBody(Console& console, BrowserState& state, TextFileReader& reader) {

@@ -106,6 +106,13 @@ std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
   return ParseIntegerWord(linkLine.substr(start, end - start));
 }
 
+OptionTarget TargetOfLinkLine(std::string_view linkLine) {
+  std::optional<RoomNumber> link = ShownLink(linkLine);
+  if (!link) return {LinkKind::kBroken, 0};
+  if (*link == 0) return {LinkKind::kUnwritten, 0};
+  return {LinkKind::kRoom, *link};
+}
+
 bool LinkLineIs(std::string_view line, RoomNumber room) {
   // Compared without making a string: renumbering asks this of every link
   // of every room.

@@ -25,6 +25,9 @@ inline constexpr RoomNumber kEntrance = 1;
 
 // Title colour, title, author colour, author: never read for codes.
 inline constexpr size_t kHeaderLines = 4;
+// The header's text lines, as indexes into a room's lines.
+inline constexpr size_t kTitleLine = 1;
+inline constexpr size_t kAuthorLine = 3;
 
 // Every room file of a door, in the interpreter's wildcards.
 inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
@@ -120,6 +123,17 @@ std::vector<OptionLines> FindRoomOptions(const RoomLines& lines);
 // The display's reading: the first word as a number, 0 for a line without
 // a word, nothing for a word that is no number.
 std::optional<RoomNumber> ShownLink(std::string_view linkLine);
+
+// Where an option leads, by the display's reading of its link line: a page
+// not written yet (link 0), a room (which may have no file), or broken (a
+// first word that is no number: shown, but it cannot be followed).
+enum class LinkKind { kUnwritten, kRoom, kBroken };
+struct OptionTarget {
+  LinkKind kind = LinkKind::kUnwritten;
+  RoomNumber room = 0;  // for kRoom
+  bool operator==(const OptionTarget&) const = default;
+};
+OptionTarget TargetOfLinkLine(std::string_view linkLine);
 
 // Renumbering's reading: true when the line is exactly the decimal text of
 // the room, as FormatInteger writes it.
