@@ -13,8 +13,8 @@
 #include "console/console.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_error.h"
-#include "platform/terminal/terminal.h"
 #include "shell/program.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -40,6 +40,19 @@ std::string Detail(const Finding& finding, const DoorCheck& check) {
   }
 }
 
+// The room a link kind's link leads to, for scripts that follow it up.
+nlohmann::ordered_json Target(const Finding& finding) {
+  switch (finding.kind) {
+    case FindingKind::kMissingRoom:
+    case FindingKind::kLinkAboveCount:
+    case FindingKind::kNegativeLink:
+    case FindingKind::kInexactLink:
+      return finding.link;
+    default:
+      return nullptr;
+  }
+}
+
 // Counts by kind, in the order of the kinds' list.
 std::vector<std::pair<std::string_view, long>> CountsByKind(const DoorCheck& check) {
   std::map<FindingKind, long> counts;
@@ -93,6 +106,7 @@ void WriteCheckJson(std::ostream& out, const DoorCheck& check) {
                         {"option", Nullable(finding.option)},
                         {"file", finding.file.empty() ? nlohmann::ordered_json(nullptr)
                                                       : nlohmann::ordered_json(finding.file)},
+                        {"target", Target(finding)},
                         {"detail", Detail(finding, check)}});
   });
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();

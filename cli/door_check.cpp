@@ -7,12 +7,13 @@
 #include <span>
 #include <thread>
 
+#include "changes/room_directory.h"
 #include "cli/diagnostic.h"
 #include "cli/door_files_check.h"
 #include "cli/room_check.h"
 #include "cli/room_graph.h"
-#include "maintenance/room_directory.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
 #include "text/number_rule.h"
 
@@ -164,19 +165,36 @@ RoomGraph JoinLinks(const RoomDirectory& rooms, RoomNumber highest,
   return graph;
 }
 
-void AddOrphans(const RoomsRead& read, const RoomGraph& graph, RoomNumber highest,
-                FindingList& orphans) {
+// The orphans, and the numbers within the count that have no room (a room
+// deleted by hand leaves no link behind to show it), in number order.
+void AddOrphansAndGaps(const RoomsRead& read, const RoomGraph& graph, RoomNumber highest,
+                       FindingList& found) {
   const std::vector<bool> reached = graph.ReachedFrom(kEntrance, size_t(highest) + 1);
-  for (long number = 1; number <= highest; ++number) {
+  const long last = std::max<long>(highest, std::clamp<long>(read.roomCount.value_or(0), 0,
+                                                             kHighestRoom));
+  for (long number = 1; number <= last; ++number) {
     const auto room = static_cast<RoomNumber>(number);
-    if (!read.rooms.Exists(room) || !WithinCount(read.roomCount, room) || reached[room]) continue;
-    orphans.push_back({FindingKind::kOrphan, room, std::nullopt, read.rooms.Spelling(room), ""});
+    if (!WithinCount(read.roomCount, room)) continue;
+    if (!read.rooms.Exists(room)) {
+      if (read.roomCount)
+        found.push_back({FindingKind::kGap, room, std::nullopt, UpperCase(RoomFileName(room)),
+                         "no room has this number, though the count is " +
+                             FormatInteger(*read.roomCount)});
+    } else if (!reached[room]) {
+      found.push_back({FindingKind::kOrphan, room, std::nullopt, read.rooms.Spelling(room), ""});
+    }
   }
 }
 
 bool ByRoom(const Finding& a, const Finding& b) { return a.room < b.room; }
 
 }  // namespace
+
+bool DoorCheck::OnlyNotices() const {
+  bool only = true;
+  ForEachFinding([&](const Finding& finding) { only = only && IsNotice(finding.kind); });
+  return only;
+}
 
 size_t DoorCheck::FindingCount() const {
   size_t count = orphans.size() + claimFindings.size() + doorFindings.size();
@@ -218,7 +236,7 @@ DoorCheck CheckDoor(const DoorDir& door, const CheckProgress& progress) {
   RoomsRead read{door, rooms, check.roomCount};
   std::vector<RoomStretch> stretches = ReadRooms(read, highest, total, progress);
   check.roomsRead = read.done.load();
-  AddOrphans(read, JoinLinks(rooms, highest, stretches), highest, check.orphans);
+  AddOrphansAndGaps(read, JoinLinks(rooms, highest, stretches), highest, check.orphans);
   for (RoomStretch& stretch : stretches) check.roomFindings.push_back(std::move(stretch.findings));
   CheckSysopNames(door, entries, check.doorFindings);
   CheckNodeTable(door, entries, check.claimFindings, check.doorFindings);

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "changes/import_change.h"
+#include "changes/import_steps.h"
+#include "changes/recover_changes.h"
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
-#include "maintenance/recover_changes.h"
-#include "packs/import_change.h"
-#include "packs/import_steps.h"
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"

@@ -1,6 +1,6 @@
 #include "cli/room_check.h"
 
-#include "cli/shown_options.h"
+#include "changes/shown_options.h"
 #include "text/number_rule.h"
 #include "text/text_file.h"
 

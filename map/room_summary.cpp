@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/final_screen.h"
+#include "text/cp437.h"
 #include "text/text_file.h"
+#include "text/utf8.h"
 
 namespace vak {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/final_screen.h"
+#include "text/cp437.h"
 #include "text/number_rule.h"
+#include "text/utf8.h"
 
 namespace vak {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "maintenance/room_directory.h"
+#include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
 #include "map/room_summary.h"

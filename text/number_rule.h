@@ -18,6 +18,12 @@ std::optional<int16_t> ParseInteger(std::string_view text);
 // it to a word it has already cut out.
 std::optional<int16_t> ParseIntegerWord(std::string_view word);
 
+// A number the sysop types on the command line: an optional sign, then
+// decimal digits alone (010 is ten, never eight; no "$"), the value exact
+// within 32 bits and never wrapped, so that a range check sees what was
+// typed.
+std::optional<int32_t> ParseDecimal(std::string_view word);
+
 // Decimal text: "-" before negatives, no blanks, no leading zeros.
 std::string FormatInteger(long value);
 // "1 room", "2 rooms": the count and the word that goes with it.
