@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostic.h"
+#include "cli/json_line.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -81,12 +82,6 @@ std::string SummaryText(const DoorCheck& check) {
 template <typename Number>
 nlohmann::ordered_json Nullable(const std::optional<Number>& value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-// Invalid UTF-8 in a file name or a room's line becomes U+FFFD instead
-// of stopping the report.
-void WriteJsonLine(std::ostream& out, const nlohmann::ordered_json& object) {
-  out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace

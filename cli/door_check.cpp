@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <span>
-#include <thread>
 
 #include "changes/room_directory.h"
 #include "cli/diagnostic.h"
 #include "cli/door_files_check.h"
 #include "cli/room_check.h"
 #include "cli/room_graph.h"
+#include "changes/room_stretches.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
@@ -20,12 +18,6 @@
 namespace vak {
 
 namespace {
-
-// Rooms read by one worker, from one thread: at most this many workers,
-// and a stretch of at least this many rooms each, since a small door is
-// read before a thread would have started.
-constexpr size_t kMostWorkers = 4;
-constexpr long kLeastStretch = 4096;
 
 bool WithinCount(const std::optional<RoomNumber>& roomCount, RoomNumber room) {
   return !roomCount || room <= *roomCount;
@@ -105,41 +97,19 @@ void ReadStretch(RoomsRead& read, RoomStretch& stretch) {
   }
 }
 
-// Splits 1..highest into stretches of about equal numbers of rooms.
-std::vector<RoomStretch> Stretches(const RoomDirectory& rooms, RoomNumber highest, long total) {
-  const size_t workers = std::clamp<size_t>(
-      std::min<size_t>(std::thread::hardware_concurrency(), size_t(total / kLeastStretch)), 1,
-      kMostWorkers);
-  std::vector<RoomStretch> stretches(workers);
-  long first = 1;
-  for (size_t i = 0; i < workers; ++i) {
-    long last = highest;
-    if (i + 1 < workers) {
-      last = first;
-      const long share = total * long(i + 1) / long(workers);
-      while (last < highest && rooms.Rank(last) < share) ++last;
-    }
-    stretches[i].first = first;
-    stretches[i].last = last;
-    first = last + 1;
-  }
-  return stretches;
-}
-
 // Reads every room, the stretches side by side, saying how far it has come
 // about ten times a second.
 std::vector<RoomStretch> ReadRooms(RoomsRead& read, RoomNumber highest, long total,
                                    const CheckProgress& progress) {
-  std::vector<RoomStretch> stretches = Stretches(read.rooms, highest, total);
-  std::vector<std::future<void>> workers;
-  for (RoomStretch& stretch : stretches)
-    workers.push_back(
-        std::async(std::launch::async, [&read, &stretch] { ReadStretch(read, stretch); }));
-  for (std::future<void>& worker : workers) {
-    while (worker.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-      progress(read.done.load(std::memory_order_relaxed), total);
+  std::vector<RoomStretch> stretches;
+  for (const RoomStretchBounds& bounds : SplitRoomNumbers(read.rooms, highest, total, {})) {
+    RoomStretch& stretch = stretches.emplace_back();
+    stretch.first = bounds.first;
+    stretch.last = bounds.last;
   }
-  for (std::future<void>& worker : workers) worker.get();  // a worker's exception, if any
+  RunStretches(
+      stretches.size(), [&](size_t i) { ReadStretch(read, stretches[i]); },
+      [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);
   return stretches;
 }

@@ -1,13 +1,11 @@
 #include "cli/door_files_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "changes/claim_state.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
 #include "store/journal.h"
@@ -91,8 +89,8 @@ std::optional<std::string> CountLineFault(const DoorDir& door) {
   std::string fault = "line " + FormatInteger(long(line)) + " is not a number";
   // The text of a link's target may be anybody's secret (a cron job run
   // as root reads any file), so it is shown only from a file of the door.
-  struct stat st {};
-  if (::fstatat(door.fd(), file->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode))
+  const EntryKind kind = LookAtExactEntry(door, *file).kind;
+  if (kind != EntryKind::kMissing && kind != EntryKind::kLink)
     fault += " ('" + lines[line - 1] + "')";
   return fault;
 }

@@ -64,7 +64,7 @@ void ChangeSet::FlushManifest() {
 
 void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
                         std::string_view asRead) {
-  if ((mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
+  if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
   std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
   staged.Write(bytes);
