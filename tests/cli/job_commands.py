@@ -220,7 +220,8 @@ def case_refusals_change_nothing(args):
         (WRITING_NODE, (), ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
         (None, read_only, ["compact"], ["RM7.VAK is read-only", "nothing was changed"]),
         (None, (), ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
-        (WRITING_NODE, (), ["repair"], ["node 1 writing a page", "--force"]),
+        (WRITING_NODE, (), ["repair"], ["node 1 is writing a page", "--force"]),
+        (WRITING_NODE, (), ["repair", "--dry-run"], ["node 1 is writing a page", "--force"]),
         (WRITING_NODE, (), ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
         (None, (), ["import", "SPRING"], ["give --yes", "nothing was changed"]),
         (None, (), ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
@@ -436,6 +437,16 @@ def case_repair_dry_run_changes_no_byte(args):
         check("RM3.VAK" not in result.stdout and "room 9" not in result.stdout,
               f"a claimed, inexact or above-count link was offered: {show(result)}")
         check(door.tree() == before, f"the dry run changed {differences(door.tree(), before)}")
+        # A room the repair would not rewrite: the same refusal from both.
+        shutil.copy(os.path.join(door.path, "RM2.VAK"), os.path.join(door.path, "rm2.vak"))
+        before = door.tree()
+        lines = set()
+        for command in (["repair", "--dry-run", "--force"], ["repair", "--force"]):
+            result = door.run(*command)
+            expect_refusal(result, "are both room 2", "nothing was changed")
+            lines.add(result.stderr)
+        check(len(lines) == 1, f"the dry run and the repair refuse differently: {lines}")
+        check(door.tree() == before, f"a refusal changed {differences(door.tree(), before)}")
 
 
 def case_repair_changes_only_the_links_it_names(args):
