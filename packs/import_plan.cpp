@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "packs/import_journal.h"
+#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "store/room_count.h"
@@ -58,8 +59,7 @@ DoorRooms ListDoorRooms(const DoorDir& door, const std::vector<std::string>& sta
     auto [at, added] = rooms.byCapitals.emplace(capitals, name);
     if (!check || !rooms.problem.empty()) return;
     if (!added && inPack.count(capitals)) {
-      rooms.problem = std::min(at->second, name) + " and " + std::max(at->second, name) +
-                      " are one room spelled twice";
+      rooms.problem = SpelledTwice(at->second, name);
     } else {
       rooms.problem = EntryProblem(door, name);
     }

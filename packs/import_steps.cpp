@@ -15,6 +15,7 @@
 #include "packs/import_plan.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
@@ -62,8 +63,14 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
   }
   return MakeCallsAtOnce(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const auto& [from, room] = moves[i];
-    if (::renameat(door.fd(), from.c_str(), door.fd(), room->c_str()) == 0) return std::nullopt;
-    return FailedOn(*room, "replaced", errno);
+    // Through the door's exact-name operation, which refuses a staging
+    // folder that has become a link to somewhere else.
+    try {
+      if (int err = TryRenameExactReplacing(door, from, *room)) return FailedOn(*room, "replaced", err);
+    } catch (const RunTimeError& error) {
+      return FailedOn(*room, "replaced", error);
+    }
+    return std::nullopt;
   });
 }
 
@@ -87,9 +94,12 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
   return MakeCallsAtOnce(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const std::string& name = others[i];
-    if (::unlinkat(door.fd(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR)
-      return std::nullopt;
-    return FailedOn(name, "removed", errno);
+    try {
+      RemoveExactFile(door, name);  // one already gone was removed before
+    } catch (const RunTimeError& error) {
+      if (error.systemError() != EISDIR) return FailedOn(name, "removed", error);
+    }
+    return std::nullopt;
   });
 }
 

@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -60,10 +61,13 @@ std::string Capability(const char* name) {
   return text;
 }
 
+// A signal that arrives meanwhile (the handlers are installed without
+// SA_RESTART) is no reason to cut the last screen short; a hung-up
+// terminal takes nothing more, and there is no one to show it to.
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    // A hung-up terminal takes nothing more; there is no one to show it to.
+    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(written));
   }

@@ -4,8 +4,6 @@
 #include "packs/import_room_pack.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,20 +251,6 @@ TEST_F(ImportRoomPackTest, WhatWouldStopTheImportHalfWayIsRefusedFirst) {
   }
   Import("SPRING");
   EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 12));
-}
-
-// Sets or clears the immutable attribute, which stands for a room another
-// user owns: the check cannot see it, and the rename over it fails. False
-// where the file system or the user's rights do not allow it.
-bool SetImmutable(const std::string& path, bool immutable) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 // A room that cannot be replaced or removed once the commit record is
