@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/work_file.h"
 #include "console/console.h"
+#include "store/work_file.h"
 
 namespace vak {
 

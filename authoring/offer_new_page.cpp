@@ -10,14 +10,14 @@
 #include "authoring/options_entry.h"
 #include "authoring/page_commit.h"
 #include "authoring/page_header_entry.h"
-#include "authoring/parent_option.h"
-#include "authoring/pending_page.h"
-#include "authoring/work_file.h"
+#include "changes/parent_option.h"
+#include "changes/pending_page.h"
 #include "console/pc_colours.h"
 #include "screens/hot_keys.h"
 #include "screens/yes_no.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
+#include "store/work_file.h"
 
 namespace vak {
 

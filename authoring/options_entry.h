@@ -2,9 +2,9 @@
 // it leads to, appended to the work file as marker, label and link lines.
 #pragma once
 
-#include "authoring/pending_page.h"
-#include "authoring/work_file.h"
+#include "changes/pending_page.h"
 #include "screens/session.h"
+#include "store/work_file.h"
 
 namespace vak {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "authoring/notices.h"
-#include "authoring/parent_option.h"
+#include "changes/parent_option.h"
 #include "platform/doorfs/dos_error.h"
 #include "screens/program_lock_screen.h"
 #include "store/room_count.h"

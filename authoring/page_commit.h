@@ -7,10 +7,10 @@
 #pragma once
 
 #include "authoring/claim_hold.h"
-#include "authoring/pending_page.h"
-#include "authoring/work_file.h"
+#include "changes/pending_page.h"
 #include "screens/browser_state.h"
 #include "screens/session.h"
+#include "store/work_file.h"
 
 namespace vak {
 

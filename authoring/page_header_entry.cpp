@@ -1,7 +1,7 @@
 #include "authoring/page_header_entry.h"
 
+#include "console/page_header.h"
 #include "console/pc_colours.h"
-#include "screens/page_header.h"
 #include "store/room_file.h"
 
 namespace vak {

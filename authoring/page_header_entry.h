@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/pending_page.h"
-#include "authoring/work_file.h"
+#include "changes/pending_page.h"
 #include "console/console.h"
+#include "store/work_file.h"
 
 namespace vak {
 

@@ -6,8 +6,8 @@
 
 #include "browser/page_body.h"
 #include "browser/room_choice.h"
+#include "console/page_header.h"
 #include "console/pc_colours.h"
-#include "screens/page_header.h"
 
 namespace vak {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "changes/compact_change.h"
 #include "cli/cli_context.h"
-#include "maintenance/compact_change.h"
 
 namespace vak {
 

@@ -9,6 +9,7 @@
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
+#include "cli/usage_error.h"
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_names.h"
 #include "store/room_count.h"
@@ -27,6 +28,17 @@ constexpr const char* kStatusesFooter =
     "with 0 after Q, a DOS run-time error code after an error report, or 255\n"
     "after a break.";
 
+// The help's option column shows an option's names and the word for its
+// value, nothing more: how options go together is said in their
+// descriptions, in words.
+class PlainFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_positional() || option->get_option_text().empty()) return "";
+    return " " + option->get_option_text();
+  }
+};
+
 // The root app: the shared options, no command required.
 void AddSharedOptions(CLI::App& app, CliContext& context) {
   app.set_help_flag("-h,--help", "Show this help (or `help COMMAND` for one command's) and exit");
@@ -39,6 +51,7 @@ void AddSharedOptions(CLI::App& app, CliContext& context) {
   app.allow_extras();
   app.fallthrough();
   app.footer(kStatusesFooter);
+  app.formatter(std::make_shared<PlainFormatter>());
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
 }
 
@@ -54,13 +67,28 @@ bool RefuseExtras(const CLI::App& app, const CLI::App* command, std::ostream& er
   if (command != nullptr && extras.empty()) extras = command->remaining();
   if (extras.empty()) return false;
   const std::string& extra = extras.front();
-  const std::string where = command != nullptr ? command->get_name() + ": " : "";
-  const std::string help =
-      command != nullptr ? "vakedit help " + command->get_name() : "vakedit --help";
-  err << DiagnosticLine(where + std::string(ExtraKind(extra, command)) + " '" + extra +
-                        "'; see " + help)
+  err << UsageLine(command != nullptr ? command->get_name() : "",
+                   std::string(ExtraKind(extra, command)) + " '" + Printable(extra) + "'")
       << "\n";
   return true;
+}
+
+// The library's refusal of a line in vakedit's words, where it has words
+// of its own for it ("--door: 1 required TEXT missing").
+std::string ParseErrorWords(const CLI::ParseError& error) {
+  std::string said = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+    return said.substr(0, said.find(':')) + " needs a value";
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && said.ends_with(" is required"))
+    return said.substr(0, said.size() - 12) + " is missing";
+  return said;
+}
+
+// The command whose options were being read when the line was refused.
+std::string CommandBeingRead(const std::vector<Command>& commands) {
+  for (const Command& command : commands)
+    if (command.app->parsed()) return command.app->get_name();
+  return "";
 }
 
 // A door directory that cannot be listed is a usage error: nothing in it
@@ -78,8 +106,8 @@ bool RefuseDoorDirectory(const std::string& path, std::ostream& err) {
 // is found before any lock or folder is made there.
 bool RefuseFolderWithoutDoor(const std::string& path, std::ostream& err) {
   if (DoorDir(path).Resolve(kRoomCountFileName)) return false;
-  err << DiagnosticLine(path + ": not a door directory: it holds no " +
-                        UpperCase(kRoomCountFileName) + "; nothing was changed")
+  err << DiagnosticLine(path + " is no door: it holds no count file (" +
+                        UpperCase(kRoomCountFileName) + "); nothing was changed")
       << "\n";
   return true;
 }
@@ -87,8 +115,9 @@ bool RefuseFolderWithoutDoor(const std::string& path, std::ostream& err) {
 }  // namespace
 
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, bool errIsTerminal) {
-  CliContext context{.errIsTerminal = errIsTerminal, .out = out, .err = err};
+                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal) {
+  CliContext context{
+      .errIsTerminal = errIsTerminal, .outIsTerminal = outIsTerminal, .out = out, .err = err};
   CLI::App app("vakedit: the sysop's maintenance program for the door's adventure.", "vakedit");
   AddSharedOptions(app, context);
   std::vector<Command> commands = AddCommands(app);
@@ -104,7 +133,10 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ost
     out << version.what() << "\n";
     return {.status = exit_status::kSuccess};
   } catch (const CLI::ParseError& error) {
-    err << DiagnosticLine(std::string(error.what()) + "; see vakedit --help") << "\n";
+    err << UsageLine(CommandBeingRead(commands), ParseErrorWords(error)) << "\n";
+    return {.status = exit_status::kUsage};
+  } catch (const UsageError& error) {
+    err << UsageLine(CommandBeingRead(commands), error.what()) << "\n";
     return {.status = exit_status::kUsage};
   }
 

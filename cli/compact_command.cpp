@@ -1,11 +1,11 @@
 // `vakedit compact [--force]`: the rooms renumbered to close the gaps, as
 // the browser's C does, every link following its room.
+#include "changes/compact_change.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
-#include "maintenance/compact_change.h"
 
 namespace vak {
 

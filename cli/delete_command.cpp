@@ -3,14 +3,15 @@
 // through DEL), then the rooms compacted when asked.
 #include <cctype>
 
+#include "changes/delete_change.h"
+#include "changes/room_directory.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
-#include "maintenance/delete_change.h"
-#include "maintenance/room_directory.h"
+#include "cli/number_argument.h"
 #include "store/room_file.h"
 
 namespace vak {
@@ -69,9 +70,9 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
 Command AddDeleteCommand(CLI::App& app) {
   auto options = std::make_shared<DeleteOptions>();
   CLI::App* command = app.add_subcommand("delete", "Delete a room and clear every link to it");
-  command->add_option("ROOM", options->room, "The number of the room to delete")
-      ->required()
-      ->check(CLI::Range(1, int{kHighestRoom}));
+  AddNumberOption(*command, "ROOM", RoomArgument("ROOM"), [options](int room) { options->room = room; },
+                  "The number of the room to delete")
+      ->required();
   command->add_flag("--compact", options->compact, "Compact the rooms afterwards");
   command->add_flag("--force", options->force,
                     "Compact while a node is writing a page (renumbering may misdirect it)");

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "changes/door_search.h"
+#include "changes/import_change.h"
+#include "changes/import_steps.h"
+#include "changes/recover_changes.h"
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
-#include "maintenance/recover_changes.h"
-#include "packs/import_change.h"
-#include "packs/import_steps.h"
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
@@ -97,6 +98,25 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
     if (lock.HeldByAnother()) return ReportHeldLock(context);
     return job(door);
   });
+}
+
+int RunPrintingJob(const CliContext& context, const DoorJob& job) {
+  const int status = GuardedJob(context, [&] {
+    DoorDir door(context.doorPath);
+    ProgramLock lock(door, LockMode::kShared);
+    if (lock.HeldByAnother()) {
+      ReportHeldLock(context);
+      return exit_status::kFailed;
+    }
+    try {
+      return job(door);
+    } catch (const DoorReadRefused& refused) {
+      context.out.flush();
+      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+      return exit_status::kFailed;
+    }
+  });
+  return status;
 }
 
 int RunChangingJob(const CliContext& context, const DoorJob& job) {

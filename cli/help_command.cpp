@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
+#include "cli/usage_error.h"
 
 namespace vak {
 
@@ -23,8 +24,7 @@ Command AddHelpCommand(CLI::App& app) {
         return exit_status::kSuccess;
       }
     }
-    context.err << DiagnosticLine("help: unknown command '" + *name + "'; see vakedit --help")
-                << "\n";
+    context.err << UsageLine("", "unknown command '" + Printable(*name) + "'") << "\n";
     return exit_status::kUsage;
   };
   return {help, run, false};

@@ -1,9 +1,10 @@
 // `vakedit map`: the rooms and options drawn by Graphviz as SVG, PNG or
 // DOT, to a file, the default MAP.* in the current directory (never among
 // the door's own files unasked), or standard output.
-#include <sys/stat.h>
-
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,8 +12,11 @@
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/number_argument.h"
+#include "cli/usage_error.h"
 #include "map/draw_map.h"
 #include "platform/doorfs/files.h"
+#include "platform/doorfs/outside_folders.h"
 #include "platform/doorfs/replacement_file.h"
 #include "store/room_file.h"
 
@@ -22,16 +26,64 @@ namespace {
 
 struct MapArguments {
   std::optional<std::string> output;
-  std::string format = "svg";
+  std::optional<std::string> format;
   std::optional<int> around;
-  int depth = MapScope{}.depth;
+  std::optional<int> depth;
   bool all = false;
 };
 
-MapFormat FormatNamed(const std::string& name) {
-  if (name == "png") return MapFormat::kPng;
-  if (name == "dot") return MapFormat::kDot;
-  return MapFormat::kSvg;
+constexpr std::array<std::pair<std::string_view, MapFormat>, 3> kFormatNames{{
+    {"svg", MapFormat::kSvg}, {"png", MapFormat::kPng}, {"dot", MapFormat::kDot}}};
+
+std::optional<MapFormat> FormatNamed(std::string_view name) {
+  for (const auto& [known, format] : kFormatNames)
+    if (name == known) return format;
+  return std::nullopt;
+}
+
+// The extension of the output file's name, in small letters; empty when it
+// has none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return "";
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The format the sysop asked for: the output file's extension (.svg, .png,
+// .dot, in any case) sets it, so that map.png is a picture a viewer opens;
+// --format serves standard output, the default file and a name without an
+// extension, and must agree with an extension when both are given.
+MapFormat ChosenFormat(const MapArguments& arguments) {
+  std::optional<MapFormat> asked;
+  if (arguments.format) {
+    asked = FormatNamed(*arguments.format);
+    if (!asked)
+      throw UsageError("--format must be svg, png or dot, not '" + Printable(*arguments.format) +
+                       "'");
+  }
+  if (!arguments.output || *arguments.output == "-") return asked.value_or(MapFormat::kSvg);
+  const std::string extension = ExtensionOf(*arguments.output);
+  if (extension.empty()) return asked.value_or(MapFormat::kSvg);
+  std::optional<MapFormat> named = FormatNamed(extension);
+  if (!named)
+    throw UsageError("the map's file must end in .svg, .png or .dot, not '" +
+                     Printable(*arguments.output) + "'");
+  if (asked && *asked != *named)
+    throw UsageError("--format " + *arguments.format + " does not agree with '" +
+                     Printable(*arguments.output) + "'");
+  return *named;
+}
+
+// How the options go together, checked once the whole line is read.
+void CheckTogether(const MapArguments& arguments) {
+  if (arguments.all && arguments.around)
+    throw UsageError("--all draws every room, so it does not go with --around");
+  if (arguments.depth && !arguments.around)
+    throw UsageError("--depth goes only with --around");
+  ChosenFormat(arguments);
 }
 
 // A regular file (or none yet) gets the whole map or keeps the previous
@@ -39,8 +91,8 @@ MapFormat FormatNamed(const std::string& name) {
 // leaves the last map whole. Anything else (a FIFO, /dev/stdout) is
 // written straight.
 int WriteMapFile(const CliContext& context, const std::string& path, const std::string& bytes) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  PathKind kind = PathKind::kMissing;
+  if (LookThroughPath(path, kind) == 0 && kind == PathKind::kOther) {
     std::ofstream file(path, std::ios::binary);
     if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (file) file.close();
@@ -61,9 +113,9 @@ int WriteMapFile(const CliContext& context, const std::string& path, const std::
 
 int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArguments& arguments) {
   MapRequest request;
-  request.format = FormatNamed(arguments.format);
+  request.format = ChosenFormat(arguments);
   request.scope.all = arguments.all;
-  request.scope.depth = arguments.depth;
+  request.scope.depth = arguments.depth.value_or(MapScope{}.depth);
   if (arguments.around) request.scope.around = static_cast<RoomNumber>(*arguments.around);
   MapDestination destination =
       ChooseMapDestination(arguments.output, request.format, context.doorPath);
@@ -103,24 +155,25 @@ Command AddMapCommand(CLI::App& app) {
       "map", "Draw the rooms and their options as a graph (more than 500 rooms: the "
              "neighbourhood of room 1, unless --all or --around)");
   map->add_option("-o,--output", arguments->output,
-                  "Write the map to FILE, or to standard output for -; without it MAP.SVG, "
-                  "MAP.PNG or MAP.DOT in the current directory")
+                  "Write the map to FILE (.svg, .png or .dot), or to standard output for -; "
+                  "without it MAP.SVG, MAP.PNG or MAP.DOT in the current directory")
       ->option_text("FILE");
-  map->add_option("--format", arguments->format, "svg (the default), png or dot")
-      ->check(CLI::IsMember({"svg", "png", "dot"}))
+  map->add_option("--format", arguments->format,
+                  "svg (the default), png or dot, for standard output or a FILE without one of "
+                  "those extensions; otherwise FILE's extension sets the format")
       ->option_text("FORMAT");
-  CLI::Option* around =
-      map->add_option("--around", arguments->around, "Draw only the rooms near ROOM")
-          ->check(CLI::Range(1, int{kHighestRoom}))
-          ->option_text("ROOM");
-  map->add_option("--depth", arguments->depth,
+  AddNumberOption(*map, "--around", RoomArgument("--around"),
+                  [arguments](int room) { arguments->around = room; },
+                  "Draw only the rooms near ROOM")
+      ->option_text("ROOM");
+  AddNumberOption(*map, "--depth", {"--depth", "a number", 0, 32767},
+                  [arguments](int depth) { arguments->depth = depth; },
                   "With --around: how many options away from ROOM (default 3)")
-      ->check(CLI::Range(0, 32767))
-      ->needs(around)
       ->option_text("N");
   map->add_flag("--all", arguments->all,
-                "Draw every room, however many, with a layout that scales (sfdp)")
-      ->excludes(around);
+                "Draw every room, however many, with a layout that scales (sfdp); not with "
+                "--around");
+  map->parse_complete_callback([arguments] { CheckTogether(*arguments); });
   auto run = [arguments](const CliContext& context) {
     return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
       return DrawMapJob(context, door, *arguments);

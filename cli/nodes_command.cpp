@@ -2,11 +2,12 @@
 // free one node's claim once the sysop has made sure that node is idle.
 #include <cstdio>
 
-#include "cli/claim_state.h"
+#include "changes/claim_state.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/number_argument.h"
 #include "store/node_table.h"
 
 namespace vak {
@@ -74,8 +75,9 @@ Command AddNodesCommand(CLI::App& app) {
   auto release = std::make_shared<std::optional<int>>();
   CLI::App* nodes = app.add_subcommand(
       "nodes", "Show the node table (node, room, option, state), or free one node's claim");
-  nodes->add_option("--release", *release,
-                    "Free the claim of node N, once you have made sure that node is idle")
+  AddNumberOption(*nodes, "--release", {"--release", "a node number", 0, 32767},
+                  [release](int node) { *release = node; },
+                  "Free the claim of node N, once you have made sure that node is idle")
       ->option_text("N");
   auto run = [release](const CliContext& context) {
     return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {

@@ -1,13 +1,13 @@
 // `vakedit repair [--dry-run] [--force]`: the safe repairs only (links to
 // missing rooms within the count become 0, stale claims are released),
 // each change printed; with --dry-run printed and not made.
+#include "changes/link_repair.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
-#include "text/number_rule.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
-#include "cli/link_repair.h"
+#include "text/number_rule.h"
 
 namespace vak {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "changes/room_directory.h"
+#include "changes/shown_options.h"
 #include "cli/finding.h"
-#include "cli/shown_options.h"
-#include "maintenance/room_directory.h"
 #include "store/room_file.h"
 
 namespace vak {

@@ -1,6 +1,6 @@
 // The DOS text screen: 80 columns by 25 rows of cells, a cursor and the
 // current colour. Rows and columns are 1-based here, as on the DOS screen.
-// The model knows nothing of terminals; platform/terminal paints it.
+// The model knows nothing of terminals; terminal/ paints it.
 #pragma once
 
 #include <array>

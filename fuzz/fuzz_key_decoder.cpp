@@ -6,7 +6,7 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // rooms to their new numbers.
 #include "maintenance/compact_rooms.h"
 
-#include "maintenance/compact_change.h"
+#include "changes/compact_change.h"
 #include "maintenance/room_change_screen.h"
 #include "screens/renumber_question.h"
 

@@ -3,9 +3,9 @@
 // then the offer to compact.
 #include "maintenance/delete_room.h"
 
+#include "changes/delete_change.h"
 #include "console/own_message.h"
 #include "maintenance/compact_rooms.h"
-#include "maintenance/delete_change.h"
 #include "maintenance/room_change_screen.h"
 #include "screens/renumber_question.h"
 #include "screens/yes_no.h"

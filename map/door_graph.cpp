@@ -1,6 +1,6 @@
 #include "map/door_graph.h"
 
-#include "maintenance/room_directory.h"
+#include "changes/room_directory.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 

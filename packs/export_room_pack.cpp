@@ -3,10 +3,10 @@
 // the message when no new pack came of it.
 #include "packs/export_room_pack.h"
 
+#include "changes/pack_name.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/pack_messages.h"
-#include "packs/pack_name.h"
 #include "screens/change_refusal.h"
 
 namespace vak {

@@ -2,7 +2,7 @@
 // RMINFO.VAK with the room count, packed by PKZIP into PACK\<name>.PAK.
 #pragma once
 
-#include "packs/export_change.h"
+#include "changes/export_change.h"
 #include "screens/session.h"
 
 namespace vak {

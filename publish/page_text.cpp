@@ -1,8 +1,8 @@
 #include "publish/page_text.h"
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/final_screen.h"
+#include "text/cp437.h"
 #include "text/number_rule.h"
+#include "text/utf8.h"
 
 namespace vak {
 

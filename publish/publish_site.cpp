@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "maintenance/room_directory.h"
+#include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
 #include "map/room_summary.h"

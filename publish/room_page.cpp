@@ -1,11 +1,11 @@
 #include "publish/room_page.h"
 
 #include "console/console.h"
+#include "console/page_header.h"
 #include "console/pc_colours.h"
 #include "map/room_summary.h"
 #include "publish/page_text.h"
 #include "publish/site_style.h"
-#include "screens/page_header.h"
 #include "store/room_markup.h"
 #include "text/number_rule.h"
 #include "text/text_file.h"

@@ -9,12 +9,12 @@
 set -euo pipefail
 
 run=(g++ cmake make pkg-config libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
-     libgraphviz-dev fonts-dejavu-core)
+     libgraphviz-dev libre2-dev fonts-dejavu-core)
 package=(dpkg-dev file)
 test=(
   "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux strace zip unzip p7zip-full python3
+  tmux strace zip unzip p7zip-full python3 ripgrep
   clang libclang-rt-14-dev
   valgrind
   lintian groff man-db

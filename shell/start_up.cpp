@@ -1,8 +1,8 @@
 #include "shell/start_up.h"
 
+#include "changes/recover_changes.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
-#include "maintenance/recover_changes.h"
 #include "packs/import_room_pack.h"
 #include "screens/run_command.h"
 #include "store/program_lock.h"
@@ -27,7 +27,7 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
   ProgramLock lock(session.door, LockMode::kExclusive);
   if (lock.HeldByAnother()) return;
-  if (std::optional<std::string> line = RecoverInterruptedChanges(session))
+  if (std::optional<std::string> line = RecoverInterruptedChanges(session.door, session.journalProbe))
     ShowRecoveryLine(session, *line);
   if (std::optional<std::string> line = RecoverInterruptedImport(session))
     ShowRecoveryLine(session, *line);

@@ -13,6 +13,17 @@ int HexDigit(char c) {
   return -1;
 }
 
+// Decimal digits from i on, the value kept exact while it stays within
+// 2^31 (one past the greatest int32, for its negative); nullopt beyond.
+std::optional<int64_t> DecimalDigits(std::string_view text, size_t& i, size_t& digits) {
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseIntegerWordUnwrapped(std::string_view text) {
@@ -30,11 +41,9 @@ std::optional<int32_t> ParseIntegerWordUnwrapped(std::string_view text) {
     // Eight hex digits fill 32 bits: $FFFFFFFF is -1.
     value = static_cast<int32_t>(static_cast<uint32_t>(value));
   } else {
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-      value = value * 10 + (text[i] - '0');
-      if (value > 2147483648LL) return std::nullopt;
-    }
-    if (!negative && value > 2147483647LL) return std::nullopt;
+    std::optional<int64_t> decimal = DecimalDigits(text, i, digits);
+    if (!decimal || (!negative && *decimal > 2147483647LL)) return std::nullopt;
+    value = *decimal;
   }
   if (digits == 0 || i != text.size()) return std::nullopt;
   if (negative) value = -value;
@@ -55,6 +64,18 @@ std::optional<int16_t> ParseInteger(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::nullopt;
   return ParseIntegerWord(text.substr(start));
+}
+
+std::optional<int32_t> ParseDecimal(std::string_view word) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  size_t digits = 0;
+  std::optional<int64_t> value = DecimalDigits(word, i, digits);
+  if (!value || digits == 0 || i != word.size()) return std::nullopt;
+  if (negative) return static_cast<int32_t>(-*value);
+  if (*value > 2147483647LL) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 std::string FormatInteger(long value) { return std::to_string(value); }

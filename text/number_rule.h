@@ -23,6 +23,12 @@ std::optional<int32_t> ParseIntegerWordUnwrapped(std::string_view word);
 // A value within 32 bits wrapped to 16, as the rule above wraps it.
 int16_t WrapToInteger(int32_t value);
 
+// A number the sysop types on the command line: an optional sign, then
+// decimal digits alone (010 is ten, never eight; no "$"), the value exact
+// within 32 bits and never wrapped, so that a range check sees what was
+// typed.
+std::optional<int32_t> ParseDecimal(std::string_view word);
+
 // Decimal text: "-" before negatives, no blanks, no leading zeros.
 std::string FormatInteger(long value);
 // "1 room", "2 rooms": the count and the word that goes with it.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/page_header.h"
+#include "console/page_header.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {

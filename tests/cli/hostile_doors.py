@@ -128,7 +128,7 @@ def case_folder_without_count_file_is_no_door(args):
                 result = run_vakedit(args, ["-C", place, *command], door.top)
                 expect(result, 2)
                 check(result.stdout == "" and result.stderr.splitlines() == [
-                    f"vakedit: {place}: not a door directory: it holds no VAK.DAT; "
+                    f"vakedit: {place} is no door: it holds no count file (VAK.DAT); "
                     "nothing was changed"], f"{command}: {show(result)}")
                 check(tree(place) == before and "VAKEDIT.LCK" not in listing(place),
                       f"{command} left {listing(place)}")
@@ -155,18 +155,22 @@ def case_readers_make_nothing_but_the_lock(args):
 
 
 def case_map_never_lands_in_the_door(args):
-    """-o naming any file of the door's folder, however spelled, is refused
-    and the door keeps every byte; elsewhere the map is written."""
+    """-o naming a file of the door's folder, however the path spells it, is
+    refused and the door keeps every byte (a door file's own name is no map
+    name at all); elsewhere the map is written."""
     with Door(args) as door:
         before = tree(door.path)
-        here_names = ["RM1.VAK", "vak.dat", "NEW.SVG", "./MAP.SVG", "../door/NODES.VAK",
-                      os.path.join(door.path, "VAK.CFG")]
+        # (the name from the door folder, status)
+        table = [("NEW.SVG", 1), ("./MAP.png", 1), ("../door/graph.dot", 1),
+                 (os.path.join(door.path, "ROOMS.SVG"), 1), ("RM1.VAK", 2), ("vak.dat", 2)]
         for cwd in (door.path, door.top):
-            for name in here_names:
+            for name, status in table:
                 if cwd == door.top and not name.startswith("/"):
                     name = os.path.join("door", name)
                 result = run_vakedit(args, ["-C", door.path, "map", "-o", name], cwd)
-                expect_refusal(result, name, "door directory")
+                expect(result, status)
+                if status == 1:
+                    expect_refusal(result, name, "door directory")
                 check(tree(door.path) == before,
                       f"-o {name} from {cwd}: changed {differences(tree(door.path), before)}")
         expect(door.run("map", "-o", "elsewhere.svg"), 0)
@@ -264,8 +268,8 @@ def case_check_finds_an_unfinished_option(args):
         result = door.run("check", "--json")
         expect(result, 1)
         findings = [json.loads(line) for line in result.stdout.splitlines()]
-        check([(f["kind"], f["room"]) for f in findings[:-1]] == [("unfinished-option", 7)],
-              show(result))
+        got = [(f["kind"], f["room"]) for f in findings[:-1] if f["kind"] != "gap"]
+        check(got == [("unfinished-option", 7)], show(result))
 
 
 CASES = {

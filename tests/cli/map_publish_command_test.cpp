@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/command_line.h"
@@ -90,6 +91,32 @@ TEST_F(MapPublishCommandTest, MapGoesWhereItIsToldAndNeverIntoTheDoorUnasked) {
   EXPECT_EQ(door.Names(), doorFiles);
 }
 
+// The file's extension, in any case, sets the format, so that map.png is a
+// picture; --format serves a name without one and standard output.
+TEST_F(MapPublishCommandTest, MapFormatFollowsTheFileExtension) {
+  InFolder here(work);
+  const std::pair<std::vector<std::string>, std::string_view> kCases[] = {
+      {{"-o", "map.png"}, "\x89PNG"},
+      {{"-o", "Map.PnG"}, "\x89PNG"},
+      {{"-o", "map.DOT"}, "digraph"},
+      {{"-o", "map.svg", "--format", "svg"}, "<?xml"},
+      {{"-o", "map.Png", "--format", "png"}, "\x89PNG"},
+      {{"-o", "drawing", "--format", "dot"}, "digraph"},
+      {{"-o", "plain"}, "<?xml"},
+  };
+  for (const auto& [output, start] : kCases) {
+    std::vector<std::string> args{"-C", door.path(), "map"};
+    args.insert(args.end(), output.begin(), output.end());
+    CliRun run = Vakedit(args);
+    EXPECT_EQ(run.status, 0) << output[1] << run.err;
+    std::ifstream file(work / output[1], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(bytes.starts_with(start)) << output[1] << ": " << bytes.substr(0, 20);
+  }
+  CliRun standard = Vakedit({"-C", door.path(), "map", "-o", "-", "--format", "dot"});
+  EXPECT_TRUE(standard.out.starts_with("digraph")) << standard.out.substr(0, 20);
+}
+
 TEST_F(MapPublishCommandTest, MapAroundAMissingRoomIsRefused) {
   CliRun run = Vakedit({"-C", door.path(), "map", "-o", "-", "--around", "9"});
   EXPECT_EQ(run.status, 1);
@@ -98,13 +125,22 @@ TEST_F(MapPublishCommandTest, MapAroundAMissingRoomIsRefused) {
 }
 
 TEST_F(MapPublishCommandTest, MapUsageErrors) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"map", "--format", "gif"}, {"map", "--all", "--around", "1"},
-        {"map", "--depth", "2"}, {"map", "--around", "0"}}) {
-    std::vector<std::string> full{"-C", door.path()};
+  InFolder here(work);
+  const std::pair<std::vector<std::string>, std::string> kCases[] = {
+      {{"--format", "gif"}, "--format must be svg, png or dot, not 'gif'"},
+      {{"-o", "map.jpg"}, "the map's file must end in .svg, .png or .dot, not 'map.jpg'"},
+      {{"-o", "map.png", "--format", "svg"}, "--format svg does not agree with 'map.png'"},
+      {{"-o", "map.SVG", "--format", "dot"}, "--format dot does not agree with 'map.SVG'"},
+      {{"--around", "0"}, "--around must be a room number from 1 to 32767, not '0'"},
+  };
+  for (const auto& [args, message] : kCases) {
+    std::vector<std::string> full{"-C", door.path(), "map"};
     full.insert(full.end(), args.begin(), args.end());
-    EXPECT_EQ(Vakedit(full).status, 2) << args.back();
+    CliRun run = Vakedit(full);
+    EXPECT_EQ(run.status, 2) << message;
+    EXPECT_EQ(run.err, "vakedit: map: " + message + " (see vakedit help map)\n");
   }
+  EXPECT_TRUE(fs::is_empty(work));
 }
 
 TEST_F(MapPublishCommandTest, PublishMakesTheSiteAndRefusesOtherFolders) {

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "maintenance/change_guard.h"
+#include "changes/change_guard.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "store/change_set.h"

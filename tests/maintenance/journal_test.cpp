@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "changes/recover_changes.h"
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
-#include "maintenance/recover_changes.h"
 #include "platform/doorfs/dos_error.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
@@ -57,7 +57,7 @@ void RunOperation(const TempDoor& door, Operation operation,
 
 class JournalTest : public MaintenanceTest {
  protected:
-  std::optional<std::string> Recover() { return RecoverInterruptedChanges(session); }
+  std::optional<std::string> Recover() { return RecoverInterruptedChanges(session.door, session.journalProbe); }
 
   void WriteJournal(const std::map<std::string, std::string>& files) const {
     for (const auto& [name, bytes] : files)
@@ -90,10 +90,10 @@ TEST_F(JournalTest, KilledAfterTheMarkerIsCompletedAtEveryStep) {
       ScriptedIo io;
       Console console(io);
       Session next{console, crashed.dir()};
-      EXPECT_EQ(RecoverInterruptedChanges(next), c.line) << kill;
+      EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), c.line) << kill;
       EXPECT_EQ(SnapshotOf(crashed), expected) << c.line << " killed at step " << kill;
       // Recovering once more finds nothing to do.
-      EXPECT_EQ(RecoverInterruptedChanges(next), std::nullopt);
+      EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), std::nullopt);
     }
   }
 }
@@ -184,7 +184,7 @@ TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
     for (const auto& [name, bytes] : c.journal) fresh.Write("~VAKJRNL/" + name, bytes);
     DoorSnapshot before = SnapshotOf(fresh);
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on), c.line) << c.what;
+    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_EQ(SnapshotOf(fresh), before) << c.what;
   }
 }
@@ -213,7 +213,7 @@ TEST_F(JournalTest, StagedFileGoneIsAppliedWhereItsRoomHoldsItsBytes) {
     fresh.Write("~VAKJRNL/MANIFEST", head + c.steps + "COUNT\t7\t5\r\nEND\r\n");
     fresh.Write("~VAKJRNL/COMMIT", "");
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on),
+    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe),
               " The interrupted compaction of the rooms was completed.")
         << c.what;
     EXPECT_EQ(fresh.Read(c.heldBy), staged) << c.what;
@@ -304,7 +304,7 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
       }
     }
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on), c.line) << c.what;
+    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_TRUE(fresh.Exists("~VAKJRNL")) << c.what;
   }
 }

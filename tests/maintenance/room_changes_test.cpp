@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "maintenance/compact_change.h"
-#include "maintenance/delete_change.h"
+#include "changes/compact_change.h"
+#include "changes/delete_change.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {

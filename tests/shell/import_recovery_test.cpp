@@ -2,7 +2,7 @@
 // the next start of vakedit makes of it before the main menu.
 #include <sys/stat.h>
 
-#include "packs/import_journal.h"
+#include "changes/import_journal.h"
 #include "packs/import_room_pack.h"
 #include "platform/doorfs/exact_files.h"
 #include "shell/program.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "packs/import_journal.h"
+#include "changes/import_journal.h"
 #include "packs/room_pack_menu.h"
 #include "shell/program.h"
 #include "tests/packs/pack_screens_fixture.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "packs/import_journal.h"
+#include "changes/import_journal.h"
 #include "platform/doorfs/file_lock.h"
 #include "shell/program.h"
 #include "store/journal.h"

@@ -143,6 +143,30 @@ TEST(NodeTableTest, ReleaseAfterClaimGivesBackTheTable) {
   EXPECT_EQ(door.Names(), (std::vector<std::string>{"NODES.LCK", "nodes.vak"}));
 }
 
+// A release frees the entry only while it holds exactly the claim made: a
+// node that moved on to another option or room keeps its new claim, and the
+// table is not rewritten at all (the table below has a bare LF and no END,
+// which any rewrite would change).
+TEST(NodeTableTest, ReleaseHoldingFreesOnlyTheSameRoomAndOption) {
+  const std::string table = "5\r\n2\r\n7\n3\r\n";
+  struct Case {
+    const char* name;
+    NodeEntry held;
+    bool freed;
+  } cases[] = {
+      {"the option changed", ClaimedNodeEntry(5, 1), false},
+      {"the room changed", ClaimedNodeEntry(6, 2), false},
+      {"the same claim", ClaimedNodeEntry(5, 2), true},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    door.Write("NODES.VAK", table);
+    EXPECT_EQ(ReleaseNodeEntryHolding(door.dir(), 0, c.held), c.freed) << c.name;
+    EXPECT_EQ(door.Read("NODES.VAK"), c.freed ? CrLf({"0", "0", "7\n3", "", "END"}) : table)
+        << c.name;
+  }
+}
+
 TEST(NodeTableTest, LongLinesAndManyEntriesComeBackWhole) {
   Lines before;
   std::string longLine(300, '7');

@@ -3,7 +3,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/terminal/final_screen.h"
+#include "text/utf8.h"
 
 namespace vak::test {
 

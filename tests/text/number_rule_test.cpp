@@ -54,6 +54,19 @@ TEST(ParseIntegerWordTest, TakesNoLeadingBlanks) {
   EXPECT_EQ(ParseIntegerWord(" 5"), std::nullopt);
 }
 
+// The command line's reading: decimal alone, whatever the leading zeros,
+// and never wrapped, so that 65537 is not taken for room 1.
+TEST(ParseDecimalTest, DecimalOnlyAndExact) {
+  const std::pair<std::string, std::optional<int32_t>> cases[] = {
+      {"010", 10},   {"08", 8},          {"+12", 12},          {"-3", -3},
+      {"0", 0},      {"65537", 65537},   {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},  {"2147483648", kFails}, {"0x10", kFails},
+      {"$10", kFails}, {" 5", kFails},   {"5 ", kFails},       {"", kFails},
+      {"+", kFails}, {"-", kFails},      {"1e3", kFails},      {"+-1", kFails},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimal(text), value) << '"' << text << '"';
+}
+
 TEST(FormatIntegerTest, PlainDecimal) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(13), "13");

@@ -1,0 +1,32 @@
+#include "changes/change_guard.h"
+
+#include "platform/doorfs/exact_files.h"
+#include "store/change_set.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+void CheckRoom(const DoorDir& door, const RoomDirectory& rooms, long room, bool moves) {
+  if (!rooms.Exists(room)) return;
+  std::string spelling = rooms.Spelling(room);
+  // Whichever file went, the other would be the room again.
+  if (std::optional<std::string> second = rooms.SecondSpelling(room))
+    throw ChangeRefused(spelling + " and " + *second + " are both room " + std::to_string(room));
+  // A room the listing calls a plain file and that is only read costs no
+  // status call: delete reads thousands of them.
+  ListedType type = rooms.TypeOf(room);
+  if (type == ListedType::kPlainFile && !moves) return;
+  if (type == ListedType::kOther) throw ChangeRefused(spelling + " is not a plain file");
+  std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
+  if (!mode) throw ChangeRefused(spelling + " is not a plain file");
+  if (moves && IsReadOnlyPermissions(*mode)) throw ChangeRefused(spelling + " is read-only");
+}
+
+void CheckCountFile(const DoorDir& door) {
+  std::string spelling = door.SpellingForWrite(kRoomCountFileName);
+  std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
+  if (!mode) throw ChangeRefused(spelling + " is not a plain file");
+  if (IsReadOnlyPermissions(*mode)) throw ChangeRefused(spelling + " is read-only");
+}
+
+}  // namespace vak

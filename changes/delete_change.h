@@ -1,0 +1,50 @@
+// Deletion as a change of the door alone, callable with no console: every
+// link to the room is cleared in every room of the count, its file is
+// removed, the count drops when it was the last room, and the rooms are
+// compacted afterwards when asked.
+#pragma once
+
+#include <optional>
+
+#include "changes/compact_change.h"
+#include "platform/doorfs/door_dir.h"
+#include "platform/interpreter/command_interpreter.h"
+#include "store/change_outcome.h"
+#include "store/journal.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+struct DeleteRequest {
+  RoomNumber room = 0;
+  // Compact the rooms once the room is gone.
+  bool compact = false;
+  // The sysop confirmed that renumbering may misdirect a node writing a
+  // page (asked for the compaction only).
+  bool renumberingConfirmed = false;
+  // Removes the room's file in the caller's way (the screens run DEL);
+  // when empty the file is simply removed.
+  RemoveRoomFile remove;
+};
+
+struct RoomDeletion {
+  ChangeOutcome outcome;
+  RoomCountFile count;       // as the count file stands after the deletion
+  size_t roomsRelinked = 0;  // rooms whose links to the room were cleared
+  // Asked for and the deletion done: how the compaction went.
+  std::optional<RoomCompaction> compaction;
+};
+
+// Deletes the room. A refusal (nothing changed) names the file that stops
+// it; a refused compaction leaves the deletion done. When the room's file
+// is still there afterwards (DEL could not delete it) the outcome is
+// kFailed, its links cleared, and no compaction follows.
+RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
+                              ChangeProgress& progress = NoProgress());
+
+// Deletes a file through the command interpreter's DEL, as the door's own
+// deletions always went: its result is never examined (a read-only room
+// stays, and DEL says so to output).
+void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output);
+
+}  // namespace vak

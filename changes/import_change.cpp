@@ -1,0 +1,154 @@
+// The order of an import's effects: find the pack, ask when another node
+// is writing a page, unpack into the staging folder, read the pack's count
+// and the count file's lines, check the door, write the commit record,
+// and only then move the pack's rooms in.
+#include "changes/import_change.h"
+
+#include <array>
+
+#include "changes/export_change.h"
+#include "changes/import_journal.h"
+#include "changes/import_plan.h"
+#include "changes/import_steps.h"
+#include "changes/pack_name.h"
+#include "platform/doorfs/folder_ops.h"
+#include "store/node_table.h"
+#include "store/room_count.h"
+#include "text/number_rule.h"
+#include "text/text_file.h"
+
+namespace vak {
+
+namespace {
+
+std::string StagedPath(std::string_view name) {
+  return std::string(kImportStagingFolder) + "\\" + std::string(name);
+}
+
+// The count file's first number (not used, but a count file that is not
+// one stops the import here) and its next three lines, carried as text.
+std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
+  TextFileReader reader(door, kRoomCountFileName);
+  reader.ReadFileInteger();
+  reader.SkipLine();
+  std::array<std::string, 3> lines;
+  for (std::string& line : lines) line = reader.ReadFileLine();
+  return lines;
+}
+
+// How far the import got before anything of the door changed.
+struct Staged {
+  std::optional<ImportJournal> journal;  // committed; nothing when it stopped
+  std::string refusal;                   // why it stopped, when the door stops it
+};
+
+// Unpacks the pack into the staging folder, reads what the import needs,
+// checks the door and writes the commit record. No journal when PKUNZIP
+// could not unpack the pack or the door refuses the import; the import
+// stops (RunTimeError, and the staging goes) when the pack has no count
+// or the count file is missing.
+Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output) {
+  // A staging folder left by an import cut short before its commit; one
+  // that cannot go makes the unpack into it fail below, which is reported.
+  (void)TryRemoveFolderTree(door, kImportStagingFolder);
+  ImportJournal journal;
+  WriteImportJournal(door, journal);
+  try {
+    int started =
+        RunCommandLine(door, "\\COMMAND.COM",
+                       " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder), output);
+    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
+      AbandonStagedImport(door);
+      return {};
+    }
+    TextFileReader info(door, StagedPath(kPackInfoFileName));
+    const int32_t packCount = info.ReadFileIntegerUnwrapped();
+    info.Close();
+    // The count becomes the door's: below 0 or past the highest room the
+    // browser can open no room by number, and the door is lost to callers.
+    if (packCount < 0 || packCount > kHighestRoom) {
+      AbandonStagedImport(door);
+      return {std::nullopt, " The pack's room count, " + FormatInteger(packCount) +
+                                ", is outside 0 to " + FormatInteger(kHighestRoom) +
+                                "; nothing was changed. "};
+    }
+    journal.roomCount = FormatInteger(packCount);
+    journal.countLines = ReadCountLines(door);
+    ImportPlan plan = PlanImport(door);
+    if (!plan.refusal.empty()) {
+      AbandonStagedImport(door);
+      return {std::nullopt, plan.refusal};
+    }
+    journal.rooms = std::move(plan.rooms);
+    SyncDoorFiles(door);
+    journal.phase = ImportPhase::kCommit;
+    WriteImportJournal(door, journal);
+  } catch (...) {
+    AbandonStagedImport(door);
+    throw;
+  }
+  return {journal, ""};
+}
+
+// An import another copy of vakedit committed and left unfinished is
+// completed before a new one may take its staging folder and journal.
+void CompletePendingImport(const DoorDir& door) {
+  std::optional<ImportJournal> pending = ReadImportJournal(door);
+  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged)
+    CompleteImport(door, *pending);
+}
+
+}  // namespace
+
+RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
+                                 bool renumberingConfirmed, const CommandOutput& output,
+                                 ChangeProgress& progress) {
+  RoomPackImport result;
+  if (!IsValidPackName(name)) {
+    result.outcome = RefusedOutcome(PackNameRefusal(name, "nothing was changed."));
+    return result;
+  }
+  result.packPath = PackPath(name);
+  if (!door.FileExists(result.packPath)) {
+    result.outcome =
+        RefusedOutcome("PACK holds no pack " + std::string(name) + ".PAK; nothing was changed.");
+    return result;
+  }
+  // The import renumbers every room; a node writing a page would link its
+  // new page into whatever room now bears its parent's number.
+  if (!renumberingConfirmed && AnotherNodeIsWriting(door)) {
+    result.outcome = ClaimHeldOutcome();
+    return result;
+  }
+  CompletePendingImport(door);
+  Staged staged = StagePack(door, result.packPath, output);
+  if (!staged.refusal.empty()) {
+    result.outcome = RefusedOutcome(staged.refusal);
+  } else if (!staged.journal) {
+    result.outcome = {ChangeEnd::kFailed,
+                      result.packPath + " could not be unpacked; nothing was changed.", false};
+  } else {
+    progress.PastCommit([&] { CompleteImport(door, *staged.journal); });
+    result.roomCount = staged.journal->roomCount;
+    result.roomFiles = CountRoomFiles(staged.journal->rooms);
+  }
+  return result;
+}
+
+std::optional<std::string> RecoverImport(const DoorDir& door, ChangeProgress& progress) {
+  std::optional<ImportJournal> journal = ReadImportJournal(door);
+  if (!journal) return std::nullopt;
+  switch (journal->phase) {
+    case ImportPhase::kStage:
+      AbandonStagedImport(door);
+      return " The interrupted room pack import was rolled back; no room was changed.";
+    case ImportPhase::kDamaged:
+      throw ImportStepFailed(dos::kGeneralFailure, std::string(kImportJournalName) + " is damaged");
+    default:
+      break;
+  }
+  progress.PastCommit([&] { CompleteImport(door, *journal); });
+  return " The interrupted room pack import was completed.";
+}
+
+}  // namespace vak

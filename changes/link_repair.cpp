@@ -1,0 +1,139 @@
+#include "changes/link_repair.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "changes/change_guard.h"
+#include "changes/claim_state.h"
+#include "changes/parent_option.h"
+#include "changes/room_directory.h"
+#include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/exact_files.h"
+#include "store/change_set.h"
+#include "store/page_lock.h"
+#include "store/room_bytes.h"
+#include "store/room_count.h"
+
+namespace vak {
+
+namespace {
+
+using ClaimedOptions = std::set<std::pair<RoomNumber, int>>;
+
+// The links of one room that lead to a missing room within the count, by
+// the exact text a renumbering would touch, and that no entry claims.
+void PlanRoom(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
+              const ClaimedOptions& claimed, RoomNumber room, RepairPlan& plan) {
+  const std::string spelling = rooms.Spelling(room);
+  std::string bytes;
+  ReadExactFile(door, spelling, bytes);
+  std::vector<std::pair<size_t, size_t>> spans;
+  ForEachRoomLine(bytes, [&](size_t start, size_t length) { spans.emplace_back(start, length); });
+  RoomLines lines;
+  for (const auto& [start, length] : spans) lines.emplace_back(bytes.substr(start, length));
+  std::vector<OptionLines> options;
+  FindShownOptions(lines, options);
+  for (size_t index = 0; index < options.size(); ++index) {
+    const size_t linkLine = options[index].linkLine;
+    const int option = static_cast<int>(index + 1);
+    std::optional<RoomNumber> target = ExactRoomNumberText(lines[linkLine]);
+    if (!target || *target > count || rooms.Exists(*target)) continue;
+    if (claimed.contains({room, option})) continue;
+    plan.links.push_back({room, option, spelling, lines[linkLine], spans[linkLine].first});
+  }
+}
+
+ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
+  ClaimedOptions claimed;
+  if (!door.FileExists(kNodeTableFileName)) return claimed;
+  const NodeTable table = ReadNodeTable(door);
+  for (size_t node = 0; node < table.entries.size(); ++node) {
+    const NodeEntry& entry = table.entries[node];
+    const RoomNumber room = NodeLineNumber(entry.roomLine);
+    const int16_t option = NodeLineNumber(entry.optionLine);
+    if (room != 0 && option != 0) claimed.insert({room, option});
+    const auto number = static_cast<int16_t>(node);
+    ClaimJudgement judgement = JudgeClaim(door, entry);
+    // Node 0 is every copy of this program: its claim is a page being
+    // written only while another copy holds its page lock; else a crash
+    // left it.
+    if (judgement.state == ClaimState::kStale)
+      plan.staleClaims.push_back({number, entry, judgement.reason});
+    else if (judgement.state == ClaimState::kLive && (number != 0 || PageLockHeldElsewhere(door, 0)))
+      plan.liveClaims.push_back(number);
+  }
+  return claimed;
+}
+
+}  // namespace
+
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress) {
+  RepairPlan plan;
+  const ClaimedOptions claimed = PlanClaims(door, plan);
+  const int16_t count = ReadRoomCount(door).roomCount;
+  RoomDirectory rooms(door);
+  const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
+  for (long room = 1; room <= highest; ++room) {
+    progress.Step(static_cast<size_t>(room - 1), static_cast<size_t>(highest));
+    if (rooms.Exists(room))
+      PlanRoom(door, rooms, count, claimed, static_cast<RoomNumber>(room), plan);
+  }
+  progress.Step(static_cast<size_t>(highest), static_cast<size_t>(highest));
+  return plan;
+}
+
+namespace {
+
+// Every link fix of the plan staged, one new file per room, each room's
+// other bytes as they were.
+void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& changes) {
+  std::map<std::string, std::vector<const LinkFix*>> byRoom;
+  for (const LinkFix& fix : plan.links) byRoom[fix.spelling].push_back(&fix);
+  RoomDirectory rooms(door);
+  for (const auto& [spelling, fixes] : byRoom) {
+    CheckRoom(door, rooms, fixes.front()->room, false);
+    std::string asRead;
+    ReadExactFile(door, spelling, asRead);
+    std::string bytes = asRead;
+    // From the last line back, so that each start still stands where it was.
+    for (auto fix = fixes.rbegin(); fix != fixes.rend(); ++fix) {
+      if (bytes.compare((*fix)->linkStart, (*fix)->link.size(), (*fix)->link) != 0)
+        throw ChangeRefused(spelling + " changed while it was read");
+      bytes.replace((*fix)->linkStart, (*fix)->link.size(), "0");
+    }
+    std::optional<mode_t> mode = ExactFileMode(door, spelling);
+    if (!mode) throw RunTimeError(dos::kFileNotFound);
+    changes.Replace(spelling, *mode, bytes, asRead);
+  }
+}
+
+}  // namespace
+
+RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
+  RepairDone done;
+  if (!plan.links.empty()) {
+    try {
+      // A room a node rewrote meanwhile has these links cleared afresh.
+      Relink relink;
+      for (const LinkFix& fix : plan.links)
+        if (std::optional<RoomNumber> target = ExactRoomNumberText(fix.link))
+          relink.cleared.push_back(*target);
+      std::sort(relink.cleared.begin(), relink.cleared.end());
+      relink.cleared.erase(std::unique(relink.cleared.begin(), relink.cleared.end()),
+                           relink.cleared.end());
+      ChangeSet changes(door, "repair of the links", std::move(relink));
+      StageLinkFixes(door, plan, changes);
+      changes.Commit();
+    } catch (const ChangeRefused& refusal) {
+      done.refusal = refusal.what();
+      return done;
+    }
+  }
+  for (const ClaimToRelease& claim : plan.staleClaims)
+    if (ReleaseNodeEntryHolding(door, claim.node, claim.entry)) done.released.push_back(claim.node);
+  return done;
+}
+
+}  // namespace vak

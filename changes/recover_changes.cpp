@@ -1,0 +1,28 @@
+#include "changes/recover_changes.h"
+
+#include "store/journal.h"
+
+namespace vak {
+
+std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
+                                                     const JournalStepProbe& probe) {
+  Recovery recovery = RecoverJournal(door, probe);
+  const std::string folder(kJournalFolder);
+  switch (recovery.kind) {
+    case RecoveryKind::kNothing:
+      return std::nullopt;
+    case RecoveryKind::kCompleted:
+      return " The interrupted " + recovery.operation + " was completed.";
+    case RecoveryKind::kRolledBack:
+      return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
+    case RecoveryKind::kStopped:
+      return " " + recovery.problem + ". The interrupted " + recovery.operation +
+             " was left in " + folder + " for a later start to finish.";
+    case RecoveryKind::kDamaged:
+      break;
+  }
+  return " " + recovery.problem + ". The journal of the interrupted " + recovery.operation +
+         " in " + folder + " is damaged; it was left as it is.";
+}
+
+}  // namespace vak
