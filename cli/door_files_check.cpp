@@ -8,6 +8,7 @@
 #include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
+#include "platform/doorfs/replacement_file.h"
 #include "store/journal.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
@@ -174,9 +175,9 @@ void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
   const bool workFileInUse = WorkFileInUse(door, entries);
   for (const std::string& name : entries.workFiles()) {
     if (IsOwnWorkFile(name) && workFileInUse) continue;
-    // A copy rewriting the node table has its temporary for moments only:
-    // one still there after every room was read is left over.
-    if (IsTemporaryName(name) && !door.Resolve(name)) continue;
+    // A temporary is left over only when no writer holds it: another copy
+    // may be rewriting the node table or a room this moment.
+    if (IsTemporaryName(name) && !TemporaryIsLeftOver(door, name)) continue;
     Add(findings, FindingKind::kLeftoverWorkFile, name, LeftoverDetail(name));
   }
 }

@@ -19,7 +19,7 @@ test=(
   valgrind
   lintian groff man-db
   openssh-server openssh-client sshfs fuse3
-  chromium nodejs
+  chromium nodejs default-jre-headless
 )
 # npm comes with some builds of nodejs and as a package of its own with
 # Debian's: ask for the package only when the command is missing.
