@@ -131,10 +131,11 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ost
     if (command.app->parsed()) chosen = &command;
   }
   if (RefuseExtras(app, chosen ? chosen->app : nullptr, err)) return {.status = exit_status::kUsage};
-  if ((chosen == nullptr || chosen->usesDoor) && RefuseDoorDirectory(context.doorPath, err))
+  if ((chosen == nullptr || chosen->needs.place != DoorPlace::kNone) &&
+      RefuseDoorDirectory(context.doorPath, err))
     return {.status = exit_status::kUsage};
   if (chosen == nullptr) return {.interactive = true, .doorPath = context.doorPath};
-  return {.status = chosen->run(context)};
+  return {.status = RunCommand(*chosen, context)};
 }
 
 }  // namespace vak
