@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "store/program_lock.h"
-#include "store/room_count.h"
 
 namespace vak {
 
@@ -48,8 +47,6 @@ void WaitForSharedLock(const DoorDir& door, const DoorWorkFace& face,
 
 DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
                         const std::function<void()>& work) {
-  if (needs.place == DoorPlace::kDoor && !door.Resolve(kRoomCountFileName))
-    return DoorWorkEnd::kNoDoor;
   switch (needs.lock) {
     case DoorLock::kNone:
       if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);

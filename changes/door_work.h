@@ -21,7 +21,8 @@ enum class DoorLock {
 enum class DoorPlace {
   kNone,    // the work never opens the door (help)
   kFolder,  // any folder that can be listed: a new door is made in one
-  kDoor,    // a folder that holds the count file; nothing is made in another
+  kDoor,    // a folder that holds the count file; another is refused before
+            // anything is made in it (the command line's commands)
 };
 
 struct DoorNeeds {
@@ -34,11 +35,13 @@ struct DoorNeeds {
   bool terminal = false;  // the work draws screens
 };
 
+// The needs of the command line's commands.
 inline constexpr DoorNeeds kNoDoor{.place = DoorPlace::kNone};
-inline constexpr DoorNeeds kReadsRooms{.lock = DoorLock::kShared};
-inline constexpr DoorNeeds kPrintsRooms{.place = DoorPlace::kDoor, .lock = DoorLock::kShared};
-inline constexpr DoorNeeds kReadsRoomsWhole{.lock = DoorLock::kShared, .recoverFirst = true};
-inline constexpr DoorNeeds kChangesRooms{.lock = DoorLock::kExclusive, .recoverFirst = true};
+inline constexpr DoorNeeds kReadsRooms{.place = DoorPlace::kDoor, .lock = DoorLock::kShared};
+inline constexpr DoorNeeds kReadsRoomsWhole{
+    .place = DoorPlace::kDoor, .lock = DoorLock::kShared, .recoverFirst = true};
+inline constexpr DoorNeeds kChangesRooms{
+    .place = DoorPlace::kDoor, .lock = DoorLock::kExclusive, .recoverFirst = true};
 
 // How a face takes part in the runner's steps.
 struct DoorWorkFace {
@@ -52,7 +55,6 @@ struct DoorWorkFace {
 
 enum class DoorWorkEnd {
   kRan,
-  kNoDoor,            // kDoor asked, and the folder holds no count file
   kAnotherCopyWorks,  // another copy held the lock against the work
 };
 

@@ -19,8 +19,8 @@ struct CommandRow {
 
 const CommandRow kCommands[] = {
     {AddCheckCommand, kReadsRooms},
-    {AddFindCommand, kPrintsRooms, kPrintsRooms, true},
-    {AddStatsCommand, kPrintsRooms, kPrintsRooms, true},
+    {AddFindCommand, kReadsRooms, kReadsRooms, true},
+    {AddStatsCommand, kReadsRooms, kReadsRooms, true},
     {AddNodesCommand, kReadsRooms},
     {AddMapCommand, kReadsRooms},
     {AddPublishCommand, kReadsRooms},

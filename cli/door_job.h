@@ -17,9 +17,8 @@ namespace vak {
 using DoorJob = std::function<int(const DoorDir& door)>;
 
 // Opens the door and runs the job as the needs say (changes/door_work.h):
-// when another copy holds the lock against it, or a door was needed and
-// the folder holds no count file, the job does not run and one line says
-// why (status 1, or 3 where status 1 says "none found"; 2 for no door).
+// when another copy holds the lock against it, the job does not run and
+// one line says so (status 1, or 3 where status 1 says "none found").
 // A failed file operation, a journal that stopped, and a door that cannot
 // be read as callers see it (DoorReadRefused) end in one line and status 3.
 int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,

@@ -17,11 +17,9 @@ bool RunScreenWork(Session& session, const DoorNeeds& needs, const std::function
     case DoorWorkEnd::kRan:
       return true;
     case DoorWorkEnd::kAnotherCopyWorks:
-      ShowRefusal(session.console, kAnotherCopyIsChanging);
-      return false;
-    case DoorWorkEnd::kNoDoor:
       break;
   }
+  ShowRefusal(session.console, kAnotherCopyIsChanging);
   return false;
 }
 
