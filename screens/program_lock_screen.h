@@ -17,7 +17,7 @@ inline constexpr std::string_view kAnotherCopyIsChanging =
 // The entries of the screens and what each needs of the door. Start-up
 // finishes what a crash cut short unless another copy is at work (which
 // finishes it itself); delete, compaction and import change many rooms;
-// export reads them whole; a page's commit waits rather than lose the typed
+// export and find read them whole; a page's commit waits rather than lose the typed
 // page; the room editor writes one room as a node writes one.
 inline constexpr DoorNeeds kStartUpNeeds{
     .lock = DoorLock::kExclusive, .recoverFirst = true, .terminal = true};
@@ -26,6 +26,7 @@ inline constexpr DoorNeeds kCompactRoomsNeeds{.lock = DoorLock::kExclusive, .ter
 inline constexpr DoorNeeds kEditRoomNeeds{.terminal = true};
 inline constexpr DoorNeeds kCommitPageNeeds{.lock = DoorLock::kSharedWaiting, .terminal = true};
 inline constexpr DoorNeeds kExportRoomsNeeds{.lock = DoorLock::kShared, .terminal = true};
+inline constexpr DoorNeeds kFindRoomsNeeds{.lock = DoorLock::kShared, .terminal = true};
 inline constexpr DoorNeeds kImportRoomsNeeds{.lock = DoorLock::kExclusive, .terminal = true};
 
 // Runs the work as the needs say. When another copy holds the lock against
