@@ -1,35 +1,86 @@
 #include "changes/relink.h"
 
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/doorfs/calls_at_once.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 
 namespace vak {
 
-bool RelinkRoom(const DoorDir& door, const std::string& spelling, const Relink& relink,
-                ChangeSet& changes) {
-  std::string bytes;
-  ReadExactFile(door, spelling, bytes);
-  std::optional<std::string> rewritten = RelinkedBytes(bytes, relink);
-  if (!rewritten) return false;
-  // Asked only of the few rooms rewritten: the new file keeps the old
-  // one's permission bits, and a read-only room stays as it is.
-  std::optional<mode_t> mode = ExactFileMode(door, spelling);
-  if (!mode) throw RunTimeError(dos::kFileNotFound);
-  changes.Replace(spelling, *mode, *rewritten, bytes);
-  return true;
+namespace {
+
+// Rooms read and relinked at once before they are staged in order: enough
+// for the threads, little memory (a changed room is held as its new bytes).
+constexpr long kRoomsInBlock = 1024;
+
+struct RelinkedRoom {
+  std::optional<std::string> bytes;  // the new bytes, when the room changes
+  RoomMark asRead;
+  mode_t mode = 0;
+  std::exception_ptr failure;
+};
+
+RelinkedRoom ReadAndRelink(const DoorDir& door, const std::string& spelling,
+                           const Relink& relink) {
+  RelinkedRoom room;
+  try {
+    std::string bytes;
+    ReadExactFile(door, spelling, bytes);
+    room.bytes = RelinkedBytes(bytes, relink);
+    if (!room.bytes) return room;
+    room.asRead = MarkOf(bytes);
+    // Asked only of the few rooms rewritten: the new file keeps the old
+    // one's permission bits, and a read-only room stays as it is.
+    std::optional<mode_t> mode = ExactFileMode(door, spelling);
+    if (!mode) throw RunTimeError(dos::kFileNotFound);
+    room.mode = *mode;
+  } catch (...) {
+    room.failure = std::current_exception();
+  }
+  return room;
+}
+
+}  // namespace
+
+void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long first, long last,
+                        long skipped, ChangeSet& changes,
+                        const std::function<void(long room, bool staged)>& after) {
+  std::vector<RelinkedRoom> block;
+  for (long start = first; start <= last; start += kRoomsInBlock) {
+    const long end = std::min(last, start + kRoomsInBlock - 1);
+    block.assign(static_cast<size_t>(end - start + 1), RelinkedRoom{});
+    const size_t threads = ThreadsForCalls(block.size());
+    RunShares(threads, [&](size_t share) {
+      for (size_t i = share; i < block.size(); i += threads) {
+        const long room = start + static_cast<long>(i);
+        if (room != skipped && rooms.Exists(room))
+          block[i] = ReadAndRelink(door, rooms.Spelling(room), changes.relink());
+      }
+    });
+    for (long room = start; room <= end; ++room) {
+      RelinkedRoom& relinked = block[static_cast<size_t>(room - start)];
+      if (relinked.failure) std::rethrow_exception(relinked.failure);
+      if (relinked.bytes)
+        changes.Replace(rooms.Spelling(room), relinked.mode, *relinked.bytes, relinked.asRead);
+      after(room, relinked.bytes.has_value());
+      relinked = RelinkedRoom{};
+    }
+  }
 }
 
 size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber deleted,
                             int16_t count, ChangeSet& changes, ChangeProgress& progress) {
-  const Relink& relink = changes.relink();
   size_t staged = 0;
   const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
-  for (long room = 1; room <= count; ++room) {
-    progress.Step(static_cast<size_t>(room - 1), total);
-    if (room != deleted && rooms.Exists(room) &&
-        RelinkRoom(door, rooms.Spelling(room), relink, changes))
-      ++staged;
-  }
+  RelinkRoomsInOrder(door, rooms, 1, count, deleted, changes, [&](long room, bool changed) {
+    progress.Step(static_cast<size_t>(room), total);
+    if (changed) ++staged;
+  });
   progress.Step(total, total);
   return staged;
 }

@@ -541,16 +541,19 @@ def case_progress_on_terminal(args):
     error (rooms done of all, the rate), gone before the job's line; with
     --quiet none."""
     need_strace()
-    # (options, command, the job's line, bar shown)
+    # Compaction reads its rooms on up to eight threads: each open is made
+    # slower for it to take seconds too.
+    slower_open = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=8000"]
+    # (options, command, the job's line, bar shown, the slowing)
     table = [
-        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True),
-        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True),
-        (("--quiet",), ["compact"], "compacted the rooms", False),
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True, slower_open),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True, SLOW_OPEN),
+        (("--quiet",), ["compact"], "compacted the rooms", False, slower_open),
     ]
-    for options, command, line, shown in table:
+    for options, command, line, shown, slowing in table:
         pane = Pane(shutil.which("strace"), args.door, "job-progress")
         slow_door(pane.door)
-        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+        pane.arguments = (*slowing, os.path.abspath(args.vakedit), *options, "-C", pane.door,
                           *command)
         with pane:
             seen = False
