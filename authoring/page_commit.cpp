@@ -9,6 +9,7 @@
 #include "changes/parent_option.h"
 #include "platform/doorfs/dos_error.h"
 #include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 #include "text/number_rule.h"
@@ -74,10 +75,19 @@ std::string KeepWorkFile(const DoorDir& door, int16_t node) {
 // room's number and the parent's link must be chosen after that, never in
 // the middle of it. A compaction meanwhile may have lowered the count, so
 // the counts read before the wait no longer bound the new number (keeping
-// them would leave a missing room below the new one).
-PendingPage WaitForRenumbering(Session& session, const PendingPage& page,
-                               HeldProgramLock& programLock) {
+// them would leave a missing room below the new one). Nothing when the
+// page must be kept aside: the parent's number may now name another room
+// (the change generation moved since the parent was shown; the history
+// is cleared), or the lock file cannot be locked (the sysop is told).
+std::optional<PendingPage> WaitForRenumbering(Session& session, BrowserState& state,
+                                              const PendingPage& page,
+                                              HeldProgramLock& programLock) {
   programLock = WaitForProgramLock(session);
+  if (programLock.refusal) {
+    ShowRefusal(session.console, LockRefusalLine(*programLock.refusal));
+    return std::nullopt;
+  }
+  if (RoomsRenumberedSinceShown(session, state)) return std::nullopt;
   PendingPage current = page;
   if (programLock.waited) {
     current.countAtClaim = ReadRoomCountLine(session.door);
@@ -91,9 +101,11 @@ PendingPage WaitForRenumbering(Session& session, const PendingPage& page,
 void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
                    ClaimHold& claim) {
   HeldProgramLock programLock;
-  const PendingPage page = WaitForRenumbering(session, pageAtClaim, programLock);
+  const std::optional<PendingPage> current =
+      WaitForRenumbering(session, state, pageAtClaim, programLock);
+  const PendingPage& page = current ? *current : pageAtClaim;
   std::optional<RoomNumber> room;
-  session.console.WithBreakHeld([&] {
+  if (current) session.console.WithBreakHeld([&] {
     // A parent the sysop made read-only could not take the link: checked
     // before a room is made that nothing would lead to.
     if (!session.door.IsReadOnly(page.parentFileName) && ReadEmptyParentOption(session.door, page))

@@ -15,6 +15,7 @@
 #include "maintenance/room_editor.h"
 #include "screens/browser_state.h"
 #include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
 
@@ -45,7 +46,9 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
   } else if (IsLetterCommand(command, 'D')) {
     // The lock covers the compaction offered after the deletion too.
     if (state.roomShown)
-      WithProgramLock(session, LockMode::kExclusive, [&] { DeleteRoom(session, state); });
+      WithProgramLock(session, LockMode::kExclusive, [&] {
+        if (!ShowIfRoomsRenumbered(session, state)) DeleteRoom(session, state);
+      });
   } else if (command == "?") {
     ShowHelp(session.console);
   }

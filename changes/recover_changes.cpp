@@ -1,5 +1,6 @@
 #include "changes/recover_changes.h"
 
+#include "store/change_generation.h"
 #include "store/journal.h"
 
 namespace vak {
@@ -12,7 +13,8 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
     case RecoveryKind::kNothing:
       return std::nullopt;
     case RecoveryKind::kCompleted:
-      return " The interrupted " + recovery.operation + " was completed.";
+      return " The interrupted " + recovery.operation + " was completed." +
+             (recovery.generationRaised ? "" : kGenerationNotRaised);
     case RecoveryKind::kRolledBack:
       return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
     case RecoveryKind::kStopped:

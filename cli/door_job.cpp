@@ -15,10 +15,10 @@ namespace vak {
 
 namespace {
 
-int ReportHeldLock(const CliContext& context) {
-  context.err << DiagnosticLine(
-                     "another copy of vakedit is changing the rooms; nothing was changed")
-              << "\n";
+// A refusal found before anything changed: one line, status 1.
+int ReportRefusal(const CliContext& context, std::string_view statement) {
+  context.out.flush();
+  context.err << DiagnosticLine(std::string(statement) + "; nothing was changed") << "\n";
   return exit_status::kFound;
 }
 
@@ -33,6 +33,9 @@ std::string StoppedLine(const JournalStopped& stopped) {
 int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   try {
     return job();
+  } catch (const LockFileUnusable& unusable) {
+    // Going on without the lock could undo another copy's change.
+    return ReportRefusal(context, unusable.statement());
   } catch (const ImportStepFailed& failure) {
     context.out.flush();
     context.err << DiagnosticLine(failure.words()) << "\n";
@@ -87,7 +90,7 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
   return GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
     ProgramLock lock(door, mode);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
+    if (lock.Refusal()) return ReportRefusal(context, *lock.Refusal());
     return job(door);
   });
 }
@@ -106,10 +109,10 @@ int RunReadingJob(const CliContext& context, const DoorJob& job) {
       // A copy at work may be writing a journal this moment; it finishes
       // that itself, and the shared lock below then waits for no one.
       ProgramLock alone(door, LockMode::kExclusive);
-      if (!alone.HeldByAnother()) RecoverUnfinishedWork(context, door);
+      if (!alone.Refusal()) RecoverUnfinishedWork(context, door);
     }
     ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
+    if (lock.Refusal()) return ReportRefusal(context, *lock.Refusal());
     return job(door);
   });
 }

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "console/own_message.h"
+#include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -179,8 +181,18 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
 
 // Writes the one change into the room as it now stands on disk, unless
 // the line no longer holds what the sysop saw: then a node has written
-// into the room meanwhile, and writing would undo its page's link.
-void WriteChange(Session& session, const std::string& fileName, const LineChange& change) {
+// into the room meanwhile, and writing would undo its page's link. The
+// line alone cannot tell that another copy of vakedit gave the number to
+// another room (a colour line reads the same in most rooms): the change
+// generation does, read under the lock, which a renumbering waits for.
+void WriteChange(Session& session, BrowserState& state, const std::string& fileName,
+                 const LineChange& change) {
+  HeldProgramLock programLock = WaitForProgramLock(session);
+  if (programLock.refusal) {
+    ShowRefusal(session.console, LockRefusalLine(*programLock.refusal));
+    return;
+  }
+  if (ShowIfRoomsRenumbered(session, state)) return;
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
     WriteOwnMessage(session.console,
@@ -207,7 +219,7 @@ void EditRoom(Session& session, BrowserState& state) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (item <= 0) return;
   if (std::optional<LineChange> change = RunItem(console, item, lines))
-    WriteChange(session, fileName, *change);
+    WriteChange(session, state, fileName, *change);
 }
 
 }  // namespace vak

@@ -1,5 +1,6 @@
 #include "screens/program_lock_screen.h"
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -11,11 +12,20 @@ constexpr auto kLockPollInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
+std::string LockRefusalLine(std::string_view statement) {
+  std::string line = " " + std::string(statement) + "; nothing was changed. ";
+  line[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+  return line;
+}
+
 HeldProgramLock WaitForProgramLock(Session& session) {
   HeldProgramLock held;
   for (;;) {
     held.lock = std::make_unique<ProgramLock>(session.door, LockMode::kShared);
-    if (!held.lock->HeldByAnother()) return held;
+    if (!held.lock->HeldByAnother()) {
+      held.refusal = held.lock->Refusal();
+      return held;
+    }
     if (!held.waited) {
       StartFreshLine(session.console);
       WriteOwnMessage(session.console, kAnotherCopyIsChanging);

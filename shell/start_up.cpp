@@ -26,7 +26,7 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 // does may be writing that journal this moment, and finishes it itself.
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
   ProgramLock lock(session.door, LockMode::kExclusive);
-  if (lock.HeldByAnother()) return;
+  if (lock.Refusal()) return;
   if (std::optional<std::string> line = RecoverInterruptedChanges(session.door, session.journalProbe))
     ShowRecoveryLine(session, *line);
   if (std::optional<std::string> line = RecoverInterruptedImport(session))
