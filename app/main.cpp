@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     std::vector<std::string> args(argv + 1, argv + argc);
     vak::CommandLineOutcome outcome =
-        vak::RunCommandLine(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+        vak::RunCommandLine(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                            isatty(STDOUT_FILENO) == 1);
     std::cout.flush();
     if (!outcome.interactive) return outcome.status;
     // The screens, and the commands a sysop runs from them, work in the

@@ -13,12 +13,16 @@ void FollowOption(Session& session, BrowserState& state, std::string_view comman
   int number = ParseInteger(command).value_or(0);
   if (number < 1 || static_cast<size_t>(number) > state.shownOptions.size()) return;
   const ShownOption& option = state.shownOptions[number - 1];
-  if (option.broken) return;
-  if (option.link == 0) {
-    OfferNewPage(session, state, number);
-    return;
+  switch (option.target.kind) {
+    case LinkKind::kBroken:
+      return;
+    case LinkKind::kUnwritten:
+      OfferNewPage(session, state, number);
+      return;
+    case LinkKind::kRoom:
+      state.currentRoom = option.target.room;
+      return;
   }
-  state.currentRoom = option.link;
 }
 
 namespace {

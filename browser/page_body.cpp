@@ -3,6 +3,7 @@
 // it and no byte of theirs may act on the screen.
 #include "browser/page_body.h"
 
+#include <array>
 #include <string>
 
 #include "screens/hot_keys.h"
@@ -21,78 +22,64 @@ constexpr int kLinesPerPage = 24;
 // it would leave an empty row, because the console wraps after column 80.
 constexpr size_t kLastColumn = 80;
 
-struct BodyWalk {
+// Draws what the body walk shows, pausing at "<MORE>" when a page is full.
+struct BodyDrawing {
   Console& console;
   BrowserState& state;
-  TextFileReader& reader;
   int linesThisPage = kLinesBeforeBody;
+
+  void BodyLine() {
+    if (++linesThisPage == kLinesPerPage) PauseForMore();
+  }
+  void PauseForMore() {
+    console.WriteText("<MORE>");
+    ReadBrowserKeystroke(console);
+    console.PlaceCursor(1, 23);
+    linesThisPage = 0;
+  }
+  // Writes a stretch of a body line's plain text, all but a blank that
+  // stands in the last column.
+  void Text(size_t position, std::string_view text) {
+    const size_t last = kLastColumn - 1;  // its index in the line
+    if (position <= last && last < position + text.size() && text[last - position] == ' ') {
+      if (last > position) console.WriteGlyphs(text.substr(0, last - position));
+      text.remove_prefix(last - position + 1);
+    }
+    if (!text.empty()) console.WriteGlyphs(text);
+  }
+  void Code(MarkupMeaning meaning) {
+    if (meaning.action == MarkupAction::kColour) console.SetTextColour(meaning.colour);
+    if (meaning.action == MarkupAction::kFirstName) console.WriteGlyphs(state.sysopNames.firstName);
+    if (meaning.action == MarkupAction::kLastName) console.WriteGlyphs(state.sysopNames.lastName);
+  }
+  // The marker: the next two file lines are the option's label and link.
+  void Option(std::string_view label, std::string_view linkLine) {
+    state.shownOptions.push_back(OptionFromLines(std::string(label), linkLine));
+    size_t number = state.shownOptions.size();
+    console.WriteText(" ( " + FormatInteger(static_cast<long>(number)) + " ) ");
+    console.WriteGlyphs(state.shownOptions.back().label);
+  }
+  void LineEnd() { console.WriteLineEnd(); }
 };
-
-void PauseForMore(BodyWalk& walk) {
-  walk.console.WriteText("<MORE>");
-  ReadBrowserKeystroke(walk.console);
-  walk.console.PlaceCursor(1, 23);
-  walk.linesThisPage = 0;
-}
-
-// The marker: the next two file lines are the option's label and link.
-void ShowOption(BodyWalk& walk) {
-  std::string label = walk.reader.ReadFileLine();
-  std::string linkLine = walk.reader.ReadFileLine();
-  walk.state.shownOptions.push_back(OptionFromLines(std::move(label), linkLine));
-  size_t number = walk.state.shownOptions.size();
-  walk.console.WriteText(" ( " + FormatInteger(static_cast<long>(number)) + " ) ");
-  walk.console.WriteGlyphs(walk.state.shownOptions.back().label);
-}
-
-void ApplyMarkup(BodyWalk& walk, char codeCharacter) {
-  int code = FirstCharCode(std::string_view(&codeCharacter, 1));
-  if (code >= 'A' && code <= 'F') {
-    walk.console.SetTextColour(code - 55);
-  } else if (code >= '0' && code <= '9') {
-    walk.console.SetTextColour(code - 48);
-  } else if (code == kOptionCode) {
-    ShowOption(walk);
-  } else if (code == 'N') {
-    walk.console.WriteGlyphs(walk.state.sysopNames.firstName);
-  } else if (code == 'L') {
-    walk.console.WriteGlyphs(walk.state.sysopNames.lastName);
-  }
-}
-
-// Writes a stretch of a body line's plain text, all but a blank that
-// stands in the last column.
-void WritePlain(BodyWalk& walk, size_t position, std::string_view text) {
-  const size_t last = kLastColumn - 1;  // its index in the line
-  if (position <= last && last < position + text.size() && text[last - position] == ' ') {
-    if (last > position) walk.console.WriteGlyphs(text.substr(0, last - position));
-    text.remove_prefix(last - position + 1);
-  }
-  if (!text.empty()) walk.console.WriteGlyphs(text);
-}
-
-// Writes one body line; plain stretches go out in one piece.
-void WriteBodyLine(BodyWalk& walk, std::string_view line) {
-  WalkBodyLine(
-      line, [&](size_t position, std::string_view text) { WritePlain(walk, position, text); },
-      [&](char code) { ApplyMarkup(walk, code); });
-  walk.console.WriteLineEnd();
-}
 
 }  // namespace
 
 ShownOption OptionFromLines(std::string label, std::string_view linkLine) {
-  std::optional<RoomNumber> link = ShownLink(linkLine);
-  return ShownOption{std::move(label), link.value_or(0), !link.has_value()};
+  return ShownOption{std::move(label), TargetOfLinkLine(linkLine)};
 }
 
 void DrawRoomBody(Console& console, BrowserState& state, TextFileReader& reader) {
-  BodyWalk walk{console, state, reader};
-  while (!reader.AtEnd()) {
-    std::string line = reader.ReadFileLine();
-    if (++walk.linesThisPage == kLinesPerPage) PauseForMore(walk);
-    WriteBodyLine(walk, line);
-  }
+  // The body line stays in hand while its option's label and link are read.
+  std::array<std::string, 3> lines;
+  WalkShownBody(
+      [&](BodyLinePart part, std::string_view& line) {
+        if (reader.AtEnd()) return false;
+        std::string& held = lines[static_cast<size_t>(part)];
+        held = reader.ReadFileLine();
+        line = held;
+        return true;
+      },
+      BodyDrawing{console, state});
 }
 
 }  // namespace vak

@@ -19,14 +19,14 @@ void CheckRoom(const DoorDir& door, const RoomDirectory& rooms, long room, bool 
   if (type == ListedType::kOther) throw ChangeRefused(spelling + " is not a plain file");
   std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
   if (!mode) throw ChangeRefused(spelling + " is not a plain file");
-  if (moves && (*mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
+  if (moves && IsReadOnlyPermissions(*mode)) throw ChangeRefused(spelling + " is read-only");
 }
 
 void CheckCountFile(const DoorDir& door) {
   std::string spelling = door.SpellingForWrite(kRoomCountFileName);
   std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
   if (!mode) throw ChangeRefused(spelling + " is not a plain file");
-  if ((*mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
+  if (IsReadOnlyPermissions(*mode)) throw ChangeRefused(spelling + " is read-only");
 }
 
 }  // namespace vak

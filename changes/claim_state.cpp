@@ -19,7 +19,7 @@ ClaimJudgement JudgeClaim(const DoorDir& door, const NodeEntry& entry) {
     return {ClaimState::kStale, "room " + FormatInteger(room) + " has no option " +
                                     FormatInteger(option)};
   const ShownOptionLink& shown = options[option - 1];
-  if (!shown.link || *shown.link != 0)
+  if (shown.target.kind != LinkKind::kUnwritten)
     return {ClaimState::kStale, "option " + FormatInteger(option) + " of room " +
                                     FormatInteger(room) + " is no longer 0"};
   return {ClaimState::kLive, ""};

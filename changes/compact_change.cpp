@@ -32,15 +32,14 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   const int16_t oldCount = count.roomCount;
   result.oldCount = oldCount;
   const RoomDirectory& rooms = result.rooms.emplace(door);
-  LinkRewrite rewrite = [&](std::string_view link) -> std::optional<std::string> {
-    std::optional<RoomNumber> target = ExactRoomNumberText(link);
-    if (!target || *target > oldCount) return std::nullopt;
-    return FormatInteger(NewNumberIn(rooms, oldCount, *target).value_or(0));
-  };
-  for (long room = 1; room <= oldCount; ++room)
+  // Every link to a room of the old count follows the room to its rank.
+  Relink relink{{}, oldCount, {}};
+  for (long room = 1; room <= oldCount; ++room) {
     CheckRoom(door, rooms, room, NewNumberIn(rooms, oldCount, room) != room);
+    if (!rooms.Exists(room)) relink.gaps.push_back(static_cast<RoomNumber>(room));
+  }
   CheckCountFile(door);
-  ChangeSet changes(door, "compaction of the rooms");
+  ChangeSet changes(door, "compaction of the rooms", std::move(relink));
   int16_t missing = 0;
   const size_t total = oldCount > 0 ? static_cast<size_t>(oldCount) : 0;
   for (long room = 1; room <= oldCount; ++room) {
@@ -51,7 +50,7 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
       continue;
     }
     std::string spelling = rooms.Spelling(room);
-    RelinkRoom(door, spelling, rewrite, changes);
+    RelinkRoom(door, spelling, changes.relink(), changes);
     if (missing == 0) continue;
     // A new name in capitals, the only spelling DOS nodes find.
     changes.Move(spelling, "RM" + FormatInteger(room - missing) + ".VAK");

@@ -24,8 +24,8 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   if (room > count.roomCount) CheckRoom(door, rooms, room, false);
   const bool lowersCount = count.roomCount == room;
   if (lowersCount) CheckCountFile(door);
-  ChangeSet changes(door, "deletion of room " + FormatInteger(room));
-  result.roomsRelinked = RelinkAllRooms(door, rooms, room, 0, count.roomCount, changes, progress);
+  ChangeSet changes(door, "deletion of room " + FormatInteger(room), Relink{{room}});
+  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, room, count.roomCount, changes, progress);
   const bool hasFile = rooms.Exists(room);
   const std::string spelling = hasFile ? rooms.Spelling(room) : RoomFileName(room);
   if (hasFile) changes.Remove(spelling);

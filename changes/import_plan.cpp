@@ -2,14 +2,13 @@
 // the door's room files from the one status each of them needs.
 #include "changes/import_plan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "changes/import_journal.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "store/room_count.h"
@@ -31,14 +30,20 @@ std::vector<std::string> StagedNames(const DoorDir& door) {
 // What stops the import at one room-numbered entry of the door, or "".
 // A link is replaced as any room file is, its target untouched.
 std::string EntryProblem(const DoorDir& door, const std::string& name) {
-  struct stat st;
-  if (::fstatat(door.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
-    return "";
-  if (S_ISDIR(st.st_mode)) return name + " is a folder, not a file";
-  if (!S_ISREG(st.st_mode)) return name + " is not a plain file";
+  ExactEntry entry = LookAtExactEntry(door, name);
+  switch (entry.kind) {
+    case EntryKind::kMissing:
+    case EntryKind::kLink:
+      return "";
+    case EntryKind::kFolder:
+      return name + " is a folder, not a file";
+    case EntryKind::kOther:
+      return name + " is not a plain file";
+    case EntryKind::kPlainFile:
+      break;
+  }
   // DOS would refuse to replace or delete it, and the sysop made it so.
-  if ((st.st_mode & 0222) == 0) return name + " is read-only";
-  return "";
+  return entry.readOnly ? name + " is read-only" : "";
 }
 
 struct DoorRooms {

@@ -2,7 +2,6 @@
 // the pack does not hold, and clearing the staging folder and the journal.
 #include "changes/import_steps.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "changes/import_plan.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/files.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/room_count.h"
@@ -60,10 +60,12 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
     moves.emplace_back(StagedPath(*at), &room);
     staged.erase(at);
   }
+  RequireExactWorkFolders(door, StagedPath("RM1.VAK"));
   return MakeCallsAtOnce(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const auto& [from, room] = moves[i];
-    if (::renameat(door.fd(), from.c_str(), door.fd(), room->c_str()) == 0) return std::nullopt;
-    return FailedOn(*room, "replaced", errno);
+    if (int err = TryRenameInCheckedFolders(door, from, *room))
+      return FailedOn(*room, "replaced", err);
+    return std::nullopt;
   });
 }
 
@@ -87,9 +89,9 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
   return MakeCallsAtOnce(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const std::string& name = others[i];
-    if (::unlinkat(door.fd(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR)
-      return std::nullopt;
-    return FailedOn(name, "removed", errno);
+    int err = TryRemoveExactFile(door, name);
+    if (err == 0 || err == ENOENT || err == EISDIR) return std::nullopt;
+    return FailedOn(name, "removed", err);
   });
 }
 

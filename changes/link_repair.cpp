@@ -1,5 +1,6 @@
 #include "changes/link_repair.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -7,12 +8,12 @@
 #include "changes/change_guard.h"
 #include "changes/claim_state.h"
 #include "changes/parent_option.h"
-#include "changes/room_bytes.h"
 #include "changes/room_directory.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/change_set.h"
 #include "store/page_lock.h"
+#include "store/room_bytes.h"
 #include "store/room_count.h"
 
 namespace vak {
@@ -93,8 +94,9 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
   RoomDirectory rooms(door);
   for (const auto& [spelling, fixes] : byRoom) {
     CheckRoom(door, rooms, fixes.front()->room, false);
-    std::string bytes;
-    ReadExactFile(door, spelling, bytes);
+    std::string asRead;
+    ReadExactFile(door, spelling, asRead);
+    std::string bytes = asRead;
     // From the last line back, so that each start still stands where it was.
     for (auto fix = fixes.rbegin(); fix != fixes.rend(); ++fix) {
       if (bytes.compare((*fix)->linkStart, (*fix)->link.size(), (*fix)->link) != 0)
@@ -103,7 +105,7 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     }
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
-    changes.Replace(spelling, *mode, bytes);
+    changes.Replace(spelling, *mode, bytes, asRead);
   }
 }
 
@@ -113,7 +115,15 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
   RepairDone done;
   if (!plan.links.empty()) {
     try {
-      ChangeSet changes(door, "repair of the links");
+      // A room a node rewrote meanwhile has these links cleared afresh.
+      Relink relink;
+      for (const LinkFix& fix : plan.links)
+        if (std::optional<RoomNumber> target = ExactRoomNumberText(fix.link))
+          relink.cleared.push_back(*target);
+      std::sort(relink.cleared.begin(), relink.cleared.end());
+      relink.cleared.erase(std::unique(relink.cleared.begin(), relink.cleared.end()),
+                           relink.cleared.end());
+      ChangeSet changes(door, "repair of the links", std::move(relink));
       StageLinkFixes(door, plan, changes);
       changes.Commit();
     } catch (const ChangeRefused& refusal) {

@@ -1,6 +1,8 @@
 // Checking a typed pack name, and the names a pack is made of.
 #include "changes/pack_name.h"
 
+#include <cctype>
+
 #include "platform/doorfs/dos_names.h"
 
 namespace vak {
@@ -31,6 +33,15 @@ size_t CountRoomFiles(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!SameNameIgnoringCase(name, kPackInfoFileName)) ++rooms;
   return rooms;
+}
+
+std::string_view PackNameOfArgument(std::string_view argument) {
+  constexpr std::string_view kExtension = ".PAK";
+  if (argument.size() <= kExtension.size()) return argument;
+  const std::string_view end = argument.substr(argument.size() - kExtension.size());
+  for (size_t i = 0; i < end.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(end[i])) != kExtension[i]) return argument;
+  return argument.substr(0, argument.size() - kExtension.size());
 }
 
 std::string PackPath(std::string_view name) {

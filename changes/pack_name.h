@@ -27,6 +27,11 @@ std::string PackNameRefusal(std::string_view name, std::string_view nothingDone)
 // The room files among the names of a room set, its pack header not counted.
 size_t CountRoomFiles(const std::vector<std::string>& names);
 
+// The pack a name on the command line means: NAME.PAK (in any case) is
+// the pack NAME, as a sysop typing a file name means it; the screens keep
+// the name typed as it is.
+std::string_view PackNameOfArgument(std::string_view argument);
+
 // "PACK\" + name + ".PAK": the name is used unchanged, so SPRING.PAK gives
 // PACK\SPRING.PAK.PAK.
 std::string PackPath(std::string_view name);

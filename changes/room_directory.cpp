@@ -1,13 +1,8 @@
 // The room listing: file names parsed once into a byte per room number.
 #include "changes/room_directory.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-
 #include <algorithm>
-#include <cerrno>
 
-#include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 
@@ -26,10 +21,8 @@ constexpr uint8_t kTypeShift = 4;  // two bits of ListedType
 constexpr uint8_t kTypeBits = 0x30;
 constexpr uint8_t kSecondSpelling = 0x80;
 
-ListedType TypeOfListing(unsigned char type, ListedTypes types) {
-  if (types == ListedTypes::kIgnored || type == DT_LNK || type == DT_UNKNOWN)
-    return ListedType::kUnsure;
-  return type == DT_REG ? ListedType::kPlainFile : ListedType::kOther;
+ListedType TypeOfListing(ListedType type, ListedTypes types) {
+  return types == ListedTypes::kIgnored ? ListedType::kUnsure : type;
 }
 
 Kind SpellingKind(std::string_view name, long room) {
@@ -48,11 +41,9 @@ RoomDirectory::RoomDirectory(const DoorDir& door, ListedTypes types)
 RoomDirectory::RoomDirectory(const DoorDir& door,
                              const std::function<void(std::string_view)>& otherEntry,
                              ListedTypes types) {
-  int folderFd = OpenDoorEntry(door.fd(), ".", O_RDONLY | O_DIRECTORY);
-  if (folderFd < 0) throw RunTimeError(DosCodeFromErrno(errno, IoKind::kOpen));
   // A listing cut short would make rooms look missing: compaction would
   // then lower the count below them and delete would leave links to them.
-  int failed = ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char type) {
+  int failed = ListDoorDirectory(door, [&](std::string_view name, ListedType type) {
     if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) {
       Add(*room, name, TypeOfListing(type, types));
     } else {

@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/exact_files.h"
 #include "store/room_file.h"
 
 namespace vak {
-
-// What the listing says a room's file is. Unsure is a symbolic link (a
-// room may be a link to a plain file) or a file system whose listing does
-// not give types: only a status call on the file itself settles it.
-enum class ListedType : uint8_t { kPlainFile, kOther, kUnsure };
 
 // Whether the types the listing gives are used; kIgnored treats every room
 // as unsure, as a file system that gives no types does.

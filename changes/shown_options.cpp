@@ -6,7 +6,7 @@ const std::vector<ShownOptionLink>& ShownOptionFinder::Find(const RoomLines& lin
   FindShownOptions(lines, places_);
   options_.clear();
   for (const OptionLines& where : places_)
-    options_.push_back({where, ShownLink(lines[where.linkLine])});
+    options_.push_back({where, TargetOfLinkLine(lines[where.linkLine])});
   return options_;
 }
 

@@ -14,8 +14,7 @@ namespace vak {
 
 struct ShownOptionLink {
   OptionLines where;  // indexes into the room's lines
-  // The room the display follows; nothing for a link word that is no number.
-  std::optional<RoomNumber> link;
+  OptionTarget target;
 };
 
 // Finds options room after room, keeping its lists' room between rooms.

@@ -14,11 +14,14 @@ Command AddCheckCommand(CLI::App& app) {
   CLI::App* check = app.add_subcommand(
       "check", "Read the whole door and report every fault found (exit status 1 when any)");
   check->add_flag("--json", *json,
-                  "One JSON object per finding per line (kind, room, option, file, detail), "
+                  "One JSON object per finding per line (kind, room, option, file, target, "
+                  "detail), "
                   "then a summary object");
   check->footer(FindingKindsHelp() +
-                "\n\nExit status: 0 no findings, 1 findings, 2 a usage error, 3 a file could "
-                "not be read.");
+                "\n\nA gap (a number from 1 to the count with no room file) is a notice: it is\n"
+                "reported, but alone it leaves the exit status 0.\n"
+                "Exit status: 0 no findings but notices, 1 findings, 2 a usage error, 3 a file\n"
+                "could not be read.");
   auto run = [json](const CliContext& context) {
     return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
       DoorCheck result;
@@ -33,7 +36,7 @@ Command AddCheckCommand(CLI::App& app) {
       } else {
         WriteCheckText(context.out, result);
       }
-      return result.FindingCount() == 0 ? exit_status::kSuccess : exit_status::kFound;
+      return result.OnlyNotices() ? exit_status::kSuccess : exit_status::kFound;
     });
   };
   return {check, run};

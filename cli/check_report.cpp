@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostic.h"
+#include "cli/json_line.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -40,6 +41,19 @@ std::string Detail(const Finding& finding, const DoorCheck& check) {
   }
 }
 
+// The room a link kind's link leads to, for scripts that follow it up.
+nlohmann::ordered_json Target(const Finding& finding) {
+  switch (finding.kind) {
+    case FindingKind::kMissingRoom:
+    case FindingKind::kLinkAboveCount:
+    case FindingKind::kNegativeLink:
+    case FindingKind::kInexactLink:
+      return finding.link;
+    default:
+      return nullptr;
+  }
+}
+
 // Counts by kind, in the order of the kinds' list.
 std::vector<std::pair<std::string_view, long>> CountsByKind(const DoorCheck& check) {
   std::map<FindingKind, long> counts;
@@ -70,12 +84,6 @@ nlohmann::ordered_json Nullable(const std::optional<Number>& value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-// Invalid UTF-8 in a file name or a room's line becomes U+FFFD instead
-// of stopping the report.
-void WriteJsonLine(std::ostream& out, const nlohmann::ordered_json& object) {
-  out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-}
-
 }  // namespace
 
 void WriteCheckText(std::ostream& out, const DoorCheck& check) {
@@ -93,6 +101,7 @@ void WriteCheckJson(std::ostream& out, const DoorCheck& check) {
                         {"option", Nullable(finding.option)},
                         {"file", finding.file.empty() ? nlohmann::ordered_json(nullptr)
                                                       : nlohmann::ordered_json(finding.file)},
+                        {"target", Target(finding)},
                         {"detail", Detail(finding, check)}});
   });
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();

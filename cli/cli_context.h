@@ -13,6 +13,8 @@ struct CliContext {
   bool quiet = false;
   // True when standard error is a terminal, the only place progress shows.
   bool errIsTerminal = false;
+  // True when standard output is a terminal, where find marks its matches.
+  bool outIsTerminal = false;
   std::ostream& out;
   std::ostream& err;
 };

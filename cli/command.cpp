@@ -3,7 +3,8 @@
 namespace vak {
 
 std::vector<Command> AddCommands(CLI::App& app) {
-  return {AddCheckCommand(app),   AddNodesCommand(app),   AddMapCommand(app),
+  return {AddCheckCommand(app),   AddFindCommand(app),    AddStatsCommand(app),
+          AddNodesCommand(app),   AddMapCommand(app),
           AddPublishCommand(app), AddRepairCommand(app),  AddDeleteCommand(app),
           AddCompactCommand(app), AddExportCommand(app),  AddImportCommand(app),
           AddHelpCommand(app)};

@@ -23,6 +23,8 @@ struct Command {
 };
 
 Command AddCheckCommand(CLI::App& app);
+Command AddFindCommand(CLI::App& app);
+Command AddStatsCommand(CLI::App& app);
 Command AddNodesCommand(CLI::App& app);
 Command AddMapCommand(CLI::App& app);
 Command AddPublishCommand(CLI::App& app);

@@ -101,8 +101,9 @@ bool RefuseDoorDirectory(const std::string& path, std::ostream& err) {
 }  // namespace
 
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, bool errIsTerminal) {
-  CliContext context{.errIsTerminal = errIsTerminal, .out = out, .err = err};
+                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal) {
+  CliContext context{
+      .errIsTerminal = errIsTerminal, .outIsTerminal = outIsTerminal, .out = out, .err = err};
   CLI::App app("vakedit: the sysop's maintenance program for the door's adventure.", "vakedit");
   AddSharedOptions(app, context);
   std::vector<Command> commands = AddCommands(app);

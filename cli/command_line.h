@@ -20,6 +20,7 @@ struct CommandLineOutcome {
 // Reads the arguments (without the program's name) and runs the command
 // they name, writing results to out and diagnostics to err.
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, bool errIsTerminal);
+                                  std::ostream& err, bool errIsTerminal,
+                                  bool outIsTerminal = false);
 
 }  // namespace vak

@@ -2,29 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <span>
-#include <thread>
 
 #include "changes/room_directory.h"
 #include "cli/diagnostic.h"
 #include "cli/door_files_check.h"
 #include "cli/room_check.h"
 #include "cli/room_graph.h"
+#include "changes/room_stretches.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/files.h"
 #include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
-
-// Rooms read by one worker, from one thread: at most this many workers,
-// and a stretch of at least this many rooms each, since a small door is
-// read before a thread would have started.
-constexpr size_t kMostWorkers = 4;
-constexpr long kLeastStretch = 4096;
 
 bool WithinCount(const std::optional<RoomNumber>& roomCount, RoomNumber room) {
   return !roomCount || room <= *roomCount;
@@ -104,41 +97,19 @@ void ReadStretch(RoomsRead& read, RoomStretch& stretch) {
   }
 }
 
-// Splits 1..highest into stretches of about equal numbers of rooms.
-std::vector<RoomStretch> Stretches(const RoomDirectory& rooms, RoomNumber highest, long total) {
-  const size_t workers = std::clamp<size_t>(
-      std::min<size_t>(std::thread::hardware_concurrency(), size_t(total / kLeastStretch)), 1,
-      kMostWorkers);
-  std::vector<RoomStretch> stretches(workers);
-  long first = 1;
-  for (size_t i = 0; i < workers; ++i) {
-    long last = highest;
-    if (i + 1 < workers) {
-      last = first;
-      const long share = total * long(i + 1) / long(workers);
-      while (last < highest && rooms.Rank(last) < share) ++last;
-    }
-    stretches[i].first = first;
-    stretches[i].last = last;
-    first = last + 1;
-  }
-  return stretches;
-}
-
 // Reads every room, the stretches side by side, saying how far it has come
 // about ten times a second.
 std::vector<RoomStretch> ReadRooms(RoomsRead& read, RoomNumber highest, long total,
                                    const CheckProgress& progress) {
-  std::vector<RoomStretch> stretches = Stretches(read.rooms, highest, total);
-  std::vector<std::future<void>> workers;
-  for (RoomStretch& stretch : stretches)
-    workers.push_back(
-        std::async(std::launch::async, [&read, &stretch] { ReadStretch(read, stretch); }));
-  for (std::future<void>& worker : workers) {
-    while (worker.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-      progress(read.done.load(std::memory_order_relaxed), total);
+  std::vector<RoomStretch> stretches;
+  for (const RoomStretchBounds& bounds : SplitRoomNumbers(read.rooms, highest, total, {})) {
+    RoomStretch& stretch = stretches.emplace_back();
+    stretch.first = bounds.first;
+    stretch.last = bounds.last;
   }
-  for (std::future<void>& worker : workers) worker.get();  // a worker's exception, if any
+  RunStretches(
+      stretches.size(), [&](size_t i) { ReadStretch(read, stretches[i]); },
+      [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);
   return stretches;
 }
@@ -164,19 +135,36 @@ RoomGraph JoinLinks(const RoomDirectory& rooms, RoomNumber highest,
   return graph;
 }
 
-void AddOrphans(const RoomsRead& read, const RoomGraph& graph, RoomNumber highest,
-                FindingList& orphans) {
+// The orphans, and the numbers within the count that have no room (a room
+// deleted by hand leaves no link behind to show it), in number order.
+void AddOrphansAndGaps(const RoomsRead& read, const RoomGraph& graph, RoomNumber highest,
+                       FindingList& found) {
   const std::vector<bool> reached = graph.ReachedFrom(kEntrance, size_t(highest) + 1);
-  for (long number = 1; number <= highest; ++number) {
+  const long last = std::max<long>(highest, std::clamp<long>(read.roomCount.value_or(0), 0,
+                                                             kHighestRoom));
+  for (long number = 1; number <= last; ++number) {
     const auto room = static_cast<RoomNumber>(number);
-    if (!read.rooms.Exists(room) || !WithinCount(read.roomCount, room) || reached[room]) continue;
-    orphans.push_back({FindingKind::kOrphan, room, std::nullopt, read.rooms.Spelling(room), ""});
+    if (!WithinCount(read.roomCount, room)) continue;
+    if (!read.rooms.Exists(room)) {
+      if (read.roomCount)
+        found.push_back({FindingKind::kGap, room, std::nullopt, UpperCase(RoomFileName(room)),
+                         "no room has this number, though the count is " +
+                             FormatInteger(*read.roomCount)});
+    } else if (!reached[room]) {
+      found.push_back({FindingKind::kOrphan, room, std::nullopt, read.rooms.Spelling(room), ""});
+    }
   }
 }
 
 bool ByRoom(const Finding& a, const Finding& b) { return a.room < b.room; }
 
 }  // namespace
+
+bool DoorCheck::OnlyNotices() const {
+  bool only = true;
+  ForEachFinding([&](const Finding& finding) { only = only && IsNotice(finding.kind); });
+  return only;
+}
 
 size_t DoorCheck::FindingCount() const {
   size_t count = orphans.size() + claimFindings.size() + doorFindings.size();
@@ -218,7 +206,7 @@ DoorCheck CheckDoor(const DoorDir& door, const CheckProgress& progress) {
   RoomsRead read{door, rooms, check.roomCount};
   std::vector<RoomStretch> stretches = ReadRooms(read, highest, total, progress);
   check.roomsRead = read.done.load();
-  AddOrphans(read, JoinLinks(rooms, highest, stretches), highest, check.orphans);
+  AddOrphansAndGaps(read, JoinLinks(rooms, highest, stretches), highest, check.orphans);
   for (RoomStretch& stretch : stretches) check.roomFindings.push_back(std::move(stretch.findings));
   CheckSysopNames(door, entries, check.doorFindings);
   CheckNodeTable(door, entries, check.claimFindings, check.doorFindings);

@@ -17,7 +17,7 @@ namespace vak {
 struct DoorCheck {
   // Of the rooms as read: one list per stretch of room numbers, in order.
   std::vector<FindingList> roomFindings;
-  FindingList orphans;                 // in room order
+  FindingList orphans;                 // orphans and gaps, in room order
   FindingList claimFindings;           // of the node table's claims, by room
   FindingList doorFindings;            // of no room, by file name
   long roomsRead = 0;
@@ -25,6 +25,8 @@ struct DoorCheck {
   bool entranceExists = false;          // whether room 1 exists
 
   size_t FindingCount() const;
+  // True when no finding is more than a notice (none at all included).
+  bool OnlyNotices() const;
   // Every finding by room, then those of no room by file name.
   void ForEachFinding(const std::function<void(const Finding&)>& visit) const;
 };

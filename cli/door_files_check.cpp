@@ -1,8 +1,11 @@
 #include "cli/door_files_check.h"
 
+#include <algorithm>
+
 #include "changes/claim_state.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
+#include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
 #include "store/journal.h"
@@ -57,6 +60,36 @@ std::string FileNamed(const DoorDir& door, const DoorEntries& entries, std::stri
   return door.Resolve(dataFile).value_or(UpperCase(dataFile));
 }
 
+// The count file's line that stops a reader of its four numbers, as the
+// door reads them (blank lines skipped, the first word of each line
+// taken): its number from 1, or 0 when every word is a number.
+size_t LineNotANumber(const RoomLines& lines) {
+  size_t line = 0;
+  for (size_t value = 0; value < kCountFileLines; ++value, ++line) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (line < lines.size() && std::all_of(lines[line].begin(), lines[line].end(), blank))
+      ++line;
+    if (line == lines.size()) return 0;
+    const std::string& text = lines[line];
+    const auto start = std::find_if_not(text.begin(), text.end(), blank);
+    const std::string word(start, std::find_if(start, text.end(), blank));
+    if (!ParseIntegerWord(word)) return line + 1;
+  }
+  return 0;
+}
+
+// Which line of the count file is no number, with its text unless the
+// file is a link, whose target's lines may be anybody's secret.
+std::string NotANumberDetail(const DoorDir& door, const std::string& file,
+                             const RoomLines& lines) {
+  const size_t line = LineNotANumber(lines);
+  std::string detail = "line " + FormatInteger(long(line)) + " is not a number";
+  const EntryKind kind = LookAtExactEntry(door, file).kind;
+  const bool link = kind == EntryKind::kMissing || kind == EntryKind::kLink;
+  if (line > 0 && !link) detail += " ('" + lines[line - 1] + "')";
+  return detail + ", so the browser cannot open; rooms are judged without a count";
+}
+
 }  // namespace
 
 void DoorEntries::Visit(std::string_view name) {
@@ -78,7 +111,8 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
     return std::nullopt;
   }
-  const size_t lines = ReadRoomLines(door, kRoomCountFileName).size();
+  const RoomLines countLines = ReadRoomLines(door, kRoomCountFileName);
+  const size_t lines = countLines.size();
   if (lines < kCountFileLines)
     Add(findings, FindingKind::kBadCountFile, file,
         FormatInteger(long(lines)) + (lines == 1 ? " line" : " lines") + ", fewer than 4");
@@ -86,8 +120,7 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     return ReadRoomCount(door).roomCount;
   } catch (const RunTimeError& error) {
     if (error.code() != dos::kInvalidNumericFormat) throw;
-    Add(findings, FindingKind::kBadCountFile, file,
-        "a line is not a number, so the browser cannot open; rooms are judged without a count");
+    Add(findings, FindingKind::kBadCountFile, file, NotANumberDetail(door, file, countLines));
     return std::nullopt;
   }
 }

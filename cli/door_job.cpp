@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "changes/door_search.h"
 #include "changes/import_change.h"
 #include "changes/import_steps.h"
 #include "changes/recover_changes.h"
@@ -10,6 +11,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
+#include "store/room_count.h"
 
 namespace vak {
 
@@ -93,6 +95,35 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
     if (lock.Refusal()) return ReportRefusal(context, *lock.Refusal());
     return job(door);
   });
+}
+
+int RunPrintingJob(const CliContext& context, const DoorJob& job) {
+  {
+    DoorDir door(context.doorPath);
+    if (!door.Resolve(kRoomCountFileName)) {
+      context.err << DiagnosticLine(context.doorPath +
+                                    " is no door: it holds no count file (VAK.DAT); nothing "
+                                    "was read")
+                  << "\n";
+      return exit_status::kUsage;
+    }
+  }
+  const int status = GuardedJob(context, [&] {
+    DoorDir door(context.doorPath);
+    ProgramLock lock(door, LockMode::kShared);
+    if (lock.HeldByAnother()) {
+      ReportHeldLock(context);
+      return exit_status::kFailed;
+    }
+    try {
+      return job(door);
+    } catch (const DoorReadRefused& refused) {
+      context.out.flush();
+      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+      return exit_status::kFailed;
+    }
+  });
+  return status;
 }
 
 int RunChangingJob(const CliContext& context, const DoorJob& job) {

@@ -31,6 +31,14 @@ int RunChangingJob(const CliContext& context, const DoorJob& job);
 // the lock taken shared.
 int RunReadingJob(const CliContext& context, const DoorJob& job);
 
+// For a job that reads the door and prints what callers wrote (find,
+// stats): a folder without a count file is no door (a usage error, status
+// 2, and nothing is created in it); then the lock taken shared. The job
+// throws DoorReadRefused when the door cannot be read as callers see it;
+// that, a file that cannot be read, and another copy changing the rooms
+// are said in one line, status 3: status 1 is the job's own (nothing found).
+int RunPrintingJob(const CliContext& context, const DoorJob& job);
+
 // A line of the screens (" The interrupted ... was completed. ") as a
 // diagnostic line: "vakedit: the interrupted ... was completed".
 std::string ScreenTextLine(std::string_view text);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "changes/export_change.h"
+#include "changes/pack_name.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
@@ -25,7 +26,7 @@ int ExportJob(const CliContext& context, const DoorDir& door, const std::string&
   MakePackFolder(door);
   std::string said;
   RoomPackExport exported =
-      ExportRoomsChange(door, name, [&](std::string_view text) { said += text; });
+      ExportRoomsChange(door, PackNameOfArgument(name), [&](std::string_view text) { said += text; });
   if (exported.outcome.end == ChangeEnd::kFailed) ReportToolLines(context, said);
   if (!exported.outcome.done()) return ReportUnfinished(context, exported.outcome);
   context.out << "exported " << RoomCountWords(exported.roomFiles) << " to "
@@ -38,7 +39,8 @@ int ExportJob(const CliContext& context, const DoorDir& door, const std::string&
 Command AddExportCommand(CLI::App& app) {
   auto name = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand("export", "Pack every room into PACK/NAME.PAK");
-  command->add_option("NAME", *name, "The pack's name, without the .PAK extension")->required();
+  command->add_option("NAME", *name, "The pack's name (NAME.PAK is the same pack)")
+      ->required();
   auto run = [name](const CliContext& context) {
     return RunReadingJob(context,
                          [&](const DoorDir& door) { return ExportJob(context, door, *name); });

@@ -19,6 +19,7 @@ enum class FindingKind {
   kNegativeLink,      // a link below 0
   kInexactLink,       // a link the display follows but renumbering would not rewrite
   kOrphan,            // a room no chain of options from room 1 reaches
+  kGap,               // a number in 1..count with no room file (a notice)
   kStrayRoom,         // a room above the count, which the browser cannot open by number
   kTwoSpellings,      // two files for one room or one data file
   kLoneLf,            // lines ended by LF alone, which the door's nodes run together
@@ -34,13 +35,14 @@ enum class FindingKind {
   kLeftoverWorkFile,  // a work file of vakedit that no running copy holds
 };
 
-inline constexpr std::array<std::pair<FindingKind, std::string_view>, 19> kFindingNames{{
+inline constexpr std::array<std::pair<FindingKind, std::string_view>, 20> kFindingNames{{
     {FindingKind::kMissingRoom, "missing-room"},
     {FindingKind::kLinkAboveCount, "link-above-count"},
     {FindingKind::kBadLink, "bad-link"},
     {FindingKind::kNegativeLink, "negative-link"},
     {FindingKind::kInexactLink, "inexact-link"},
     {FindingKind::kOrphan, "orphan"},
+    {FindingKind::kGap, "gap"},
     {FindingKind::kStrayRoom, "stray-room"},
     {FindingKind::kTwoSpellings, "two-spellings"},
     {FindingKind::kLoneLf, "lone-lf"},
@@ -57,6 +59,13 @@ inline constexpr std::array<std::pair<FindingKind, std::string_view>, 19> kFindi
 }};
 
 std::string_view FindingName(FindingKind kind);
+
+// A notice tells the sysop of something that is no fault on its own: a
+// gap is left by every deletion until the rooms are compacted, and a
+// node's new page stands at a number with no file while it is renamed in.
+// Notices alone leave check's exit status 0 and are nothing for repair
+// to mend.
+constexpr bool IsNotice(FindingKind kind) { return kind == FindingKind::kGap; }
 
 // Small, since a broken door of 30,000 rooms may have thousands: the words
 // of the link kinds are made when the finding is printed.

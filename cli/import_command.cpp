@@ -3,6 +3,7 @@
 // nothing happens: every current room is erased.
 #include "changes/import_change.h"
 #include "changes/import_steps.h"
+#include "changes/pack_name.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
@@ -26,7 +27,7 @@ int ImportJob(const CliContext& context, const DoorDir& door, const ImportOption
   try {
     imported = WithJobProgress(context, [&](ChangeProgress& progress) {
       return ImportRoomsChange(
-          door, options.name, options.force, [&](std::string_view text) { said += text; },
+          door, PackNameOfArgument(options.name), options.force, [&](std::string_view text) { said += text; },
           progress);
     });
   } catch (const ImportStepFailed& failure) {
@@ -47,7 +48,7 @@ Command AddImportCommand(CLI::App& app) {
   auto options = std::make_shared<ImportOptions>();
   CLI::App* command =
       app.add_subcommand("import", "Replace every room by those of the pack PACK/NAME.PAK");
-  command->add_option("NAME", options->name, "The pack's name, without the .PAK extension")
+  command->add_option("NAME", options->name, "The pack's name (NAME.PAK is the same pack)")
       ->required();
   command->add_flag("--yes", options->yes, "Yes, erase the current rooms (required)");
   command->add_flag("--force", options->force,

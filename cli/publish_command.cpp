@@ -13,10 +13,11 @@ namespace vak {
 
 namespace {
 
-int PublishJob(const CliContext& context, const DoorDir& door, const std::string& outdir) {
+int PublishJob(const CliContext& context, const DoorDir& door, const std::string& outdir,
+               const PublishOptions& options) {
   PublishResult result;
   try {
-    result = PublishSite(door, outdir, context.err);
+    result = PublishSite(door, outdir, context.err, options);
   } catch (const SiteError& error) {
     context.err << DiagnosticLine(error.what()) << "\n";
     return exit_status::kFailed;
@@ -36,13 +37,18 @@ int PublishJob(const CliContext& context, const DoorDir& door, const std::string
 
 Command AddPublishCommand(CLI::App& app) {
   auto outdir = std::make_shared<std::string>();
+  auto options = std::make_shared<PublishOptions>();
   CLI::App* publish = app.add_subcommand(
       "publish", "Make a static web site of the adventure in OUTDIR (a new folder, or a site "
                  "published before)");
   publish->add_option("OUTDIR", *outdir, "The site's folder")->required();
-  auto run = [outdir](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared,
-                      [&](const DoorDir& door) { return PublishJob(context, door, *outdir); });
+  publish->add_flag("--sysop", options->sysopMarks,
+                    "A private site for the sysop: the map keeps its marks of orphans, rooms "
+                    "above the count and pages being written, and its legend");
+  auto run = [outdir, options](const CliContext& context) {
+    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
+      return PublishJob(context, door, *outdir, *options);
+    });
   };
   return {publish, run};
 }

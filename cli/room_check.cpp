@@ -76,12 +76,13 @@ void CheckRoom(const RoomCheckDoor& door, RoomNumber room, const std::string& fi
   for (size_t i = 0; i < options.size(); ++i) {
     const int option = static_cast<int>(i + 1);
     const std::string& line = lines[options[i].where.linkLine];
-    if (!options[i].link) {
+    const OptionTarget target = options[i].target;
+    if (target.kind == LinkKind::kBroken) {
       at.AddLink(FindingKind::kBadLink, option, 0, "link line \"" + line + "\" is not a number");
       continue;
     }
-    const RoomNumber link = *options[i].link;
-    if (link == 0) continue;  // a page not written yet
+    if (target.kind == LinkKind::kUnwritten) continue;  // a page not written yet
+    const RoomNumber link = target.room;
     if (link < 0) {
       at.AddLink(FindingKind::kNegativeLink, option, link);
     } else if (door.roomCount && link > *door.roomCount) {

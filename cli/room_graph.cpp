@@ -34,4 +34,28 @@ std::vector<bool> RoomGraph::ReachedFrom(RoomNumber start, size_t rooms) const {
   return reached;
 }
 
+std::vector<int> RoomGraph::DistancesFrom(RoomNumber start, size_t rooms) const {
+  std::vector<int> distance(rooms, -1);
+  if (start <= 0 || static_cast<size_t>(start) >= rooms) return distance;
+  std::vector<RoomNumber> layer{start};
+  std::vector<RoomNumber> next;
+  distance[start] = 0;
+  for (int steps = 1; !layer.empty(); ++steps) {
+    next.clear();
+    for (RoomNumber from : layer) {
+      const auto room = static_cast<size_t>(from);
+      if (room + 1 >= starts_.size()) continue;
+      for (uint32_t i = starts_[room]; i < starts_[room + 1]; ++i) {
+        const RoomNumber target = targets_[i];
+        if (target > 0 && static_cast<size_t>(target) < rooms && distance[target] < 0) {
+          distance[target] = steps;
+          next.push_back(target);
+        }
+      }
+    }
+    layer.swap(next);
+  }
+  return distance;
+}
+
 }  // namespace vak

@@ -23,6 +23,9 @@ class RoomGraph {
   // Per room number below rooms: true when some chain of options from the
   // start reaches it (the start itself included).
   std::vector<bool> ReachedFrom(RoomNumber start, size_t rooms) const;
+  // Per room number below rooms: the fewest options a caller takes from
+  // the start to reach it (0 for the start), -1 where none reaches.
+  std::vector<int> DistancesFrom(RoomNumber start, size_t rooms) const;
 
  private:
   // Room r's links are targets_[starts_[r]] to targets_[starts_[r + 1]].

@@ -1,19 +1,8 @@
 #include "map/draw_map.h"
 
-#include <sys/stat.h>
+#include "platform/doorfs/folder_ops.h"
 
 namespace vak {
-
-namespace {
-
-bool SameDirectory(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
 
 DoorGraph DrawMap(const DoorDir& door, const MapRequest& request, std::ostream& out,
                   std::ostream& diagnostics) {
@@ -47,7 +36,7 @@ MapDestination ChooseMapDestination(const std::optional<std::string>& output, Ma
     return destination;
   }
   destination.path = DefaultMapFileName(format);
-  if (SameDirectory(".", doorPath)) {
+  if (IsSameEntry(".", doorPath)) {
     destination.refusal = "the current directory is the door: name the map's file with -o FILE"
                           " (or -o - for standard output)";
   }

@@ -69,7 +69,7 @@ class GraphBuilder {
     for (RoomNumber room : door_.missing) AddMissing(room);
     for (RoomNumber room : door_.beyond) AddBeyond(room);
     for (const auto& [number, room] : door_.rooms) AddOptions(number, room);
-    AddLegend();
+    if (style_.sysopMarks) AddLegend();
     return graph_;
   }
 
@@ -114,12 +114,13 @@ class GraphBuilder {
     std::string classes = "room";
     std::string fill = "white";
     // The fill shows the most urgent mark; the classes carry them all.
-    if (room.orphan) {
+    const bool marks = style_.sysopMarks;
+    if (marks && room.orphan) {
       classes += " orphan";
       fill = kOrphanFill;
       Set(node, "style", "filled,dashed");
     }
-    if (room.aboveCount) {
+    if (marks && room.aboveCount) {
       classes += " above-count";
       fill = kAboveCountFill;
     }
@@ -128,7 +129,7 @@ class GraphBuilder {
       fill = kEntranceFill;
       Set(node, "penwidth", "3");
     }
-    if (!room.writing.empty()) {
+    if (marks && !room.writing.empty()) {
       classes += " writing";
       fill = kWritingFill;
       Set(node, "color", kWritingLine);

@@ -31,6 +31,9 @@ struct MapStyle {
   MapLayout layout = MapLayout::kLayered;
   // Where a room's box links to (the published site's pages); none when empty.
   std::function<std::string(RoomNumber)> roomLink;
+  // The sysop's marks (orphans, rooms above the count, pages being written)
+  // and their legend; a map for callers leaves them out.
+  bool sysopMarks = true;
 };
 
 // The format's bytes. Throws MapError when Graphviz cannot lay out or render.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "store/room_markup.h"
 #include "text/cp437.h"
 #include "text/text_file.h"
 #include "text/utf8.h"
@@ -10,21 +11,11 @@ namespace vak {
 
 namespace {
 
-constexpr size_t kTitleLine = 1;
-constexpr size_t kAuthorLine = 3;
-
 std::string_view Shown(std::string_view line) {
   return line.substr(0, kMaxTextLength);
 }
 
 }  // namespace
-
-OptionTarget TargetOfLinkLine(std::string_view linkLine) {
-  std::optional<RoomNumber> link = ShownLink(linkLine);
-  if (!link) return {LinkKind::kBroken, 0};
-  if (*link == 0) return {LinkKind::kUnwritten, 0};
-  return {LinkKind::kRoom, *link};
-}
 
 RoomSummary SummariseRoom(const RoomLines& lines) {
   RoomSummary summary;
@@ -44,7 +35,7 @@ RoomSummary SummariseRoom(const RoomLines& lines) {
 std::string WithoutMarkup(std::string_view text) {
   std::string plain;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '`') {
+    if (text[i] == kMarkupCharacter) {
       ++i;
       continue;
     }

@@ -11,20 +11,6 @@
 
 namespace vak {
 
-enum class LinkKind {
-  kUnwritten,  // link 0: the page behind the option is not written yet
-  kRoom,       // a room number (which may have no file)
-  kBroken,     // a link line whose first word is no number
-};
-
-struct OptionTarget {
-  LinkKind kind = LinkKind::kUnwritten;
-  RoomNumber room = 0;
-};
-
-// A link line read as the page display reads it.
-OptionTarget TargetOfLinkLine(std::string_view linkLine);
-
 struct SummaryOption {
   std::string label;  // as shown: at most 255 characters
   OptionTarget target;

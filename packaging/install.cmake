@@ -37,9 +37,17 @@ add_custom_target(vak_package_docs ALL DEPENDS ${VAK_GZIPPED})
 
 install(TARGETS vakedit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES README.md DESTINATION ${VAK_DOC_DIR} COMPONENT program)
-# A door starts as a copy of this folder, so its files keep their bytes.
-install(DIRECTORY examples/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vakedit/demo
-        COMPONENT program FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# A door starts as a copy of the demo adventure, so its files keep their
+# bytes. They are named one by one: a run of vakedit in examples/demo leaves
+# files of its own there (VAKEDIT.LCK, a map), and a new door must not start
+# with them.
+set(VAK_DEMO_FILES NODES.VAK VAK.CFG VAK.DAT)
+foreach(room RANGE 1 22)
+  list(APPEND VAK_DEMO_FILES RM${room}.VAK)
+endforeach()
+list(TRANSFORM VAK_DEMO_FILES PREPEND ${CMAKE_SOURCE_DIR}/examples/demo/)
+install(FILES ${VAK_DEMO_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vakedit/demo
+        COMPONENT program PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(FILES ${VAK_PACKAGING_DIR}/vakedit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT local)

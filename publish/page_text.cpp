@@ -1,5 +1,7 @@
 #include "publish/page_text.h"
 
+#include <utility>
+
 #include "text/cp437.h"
 #include "text/number_rule.h"
 #include "text/utf8.h"
@@ -63,21 +65,27 @@ void PageText::OpenSpan() {
 
 void PageText::WriteGlyphs(std::string_view bytes) {
   while (!bytes.empty()) {
+    WrapFullRow();
     OpenSpan();
     size_t room = static_cast<size_t>(kColumns - column_);
     std::string_view part = bytes.substr(0, room);
     AppendEscapedGlyphs(html_, part);
     column_ += static_cast<int>(part.size());
     bytes.remove_prefix(part.size());
-    // The console moves to the next row as soon as column 80 is written.
-    if (column_ == kColumns) {
-      html_ += '\n';
-      column_ = 0;
-    }
   }
 }
 
+void PageText::WrapFullRow() {
+  // The console moves to the next row as soon as column 80 is written; the
+  // row break is written with what follows, so a block ending on a full
+  // row ends without an empty one.
+  if (column_ < kColumns) return;
+  html_ += '\n';
+  column_ = 0;
+}
+
 void PageText::WriteLineEnd() {
+  WrapFullRow();
   html_ += '\n';
   column_ = 0;
 }
@@ -112,6 +120,12 @@ void PageText::WriteNote(std::string_view text) {
 const std::string& PageText::Html() {
   CloseSpan();
   return html_;
+}
+
+std::string PageText::TakeHtml() {
+  CloseSpan();
+  column_ = 0;
+  return std::exchange(html_, std::string());
 }
 
 }  // namespace vak

@@ -31,10 +31,14 @@ class PageText {
   void WriteNote(std::string_view text);
 
   const std::string& Html();
+  // The HTML so far, for one block of the page; the next block starts on
+  // a fresh row in the colour in force.
+  std::string TakeHtml();
 
  private:
   void CloseSpan();
   void OpenSpan();
+  void WrapFullRow();
 
   std::string html_;
   int colour_ = 7;

@@ -1,32 +1,30 @@
 #include "publish/publish_site.h"
 
 #include <chrono>
-#include <set>
-#include <sstream>
 
 #include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
 #include "map/room_summary.h"
-#include "publish/page_text.h"
 #include "publish/room_page.h"
 #include "publish/site_folder.h"
+#include "publish/site_pages.h"
 #include "publish/site_style.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
-#include "text/number_rule.h"
 
 namespace vak {
 
 namespace {
 
 // The map as an inline picture whose boxes link to the room pages.
-std::string IndexMap(const DoorDir& door, const SiteRooms& site, std::ostream& diagnostics,
-                     size_t& roomsDrawn) {
+std::string InlineMap(const DoorDir& door, const SiteRooms& site, std::ostream& diagnostics,
+                      size_t& roomsDrawn) {
   DoorGraph graph = ReadDoorGraph(door, MapScope{}, diagnostics);
   roomsDrawn = graph.rooms.size();
   MapStyle style;
   style.layout = LayoutFor(graph, false);
+  style.sysopMarks = site.sysopMarks;
   style.roomLink = [&site](RoomNumber room) {
     return site.published(room) ? RoomPageName(room) : std::string();
   };
@@ -35,29 +33,20 @@ std::string IndexMap(const DoorDir& door, const SiteRooms& site, std::ostream& d
   return start == std::string::npos ? std::string() : svg.substr(start);
 }
 
-std::string IndexHtml(const std::string& entranceTitle, const PublishResult& result,
-                      size_t roomsDrawn, const std::string& map) {
-  std::string html = PageHead("The adventure") + "<div class=\"index\">\n<h1>";
-  AppendEscapedText(html, entranceTitle.empty() ? "The adventure" : entranceTitle);
-  html += "</h1>\n<p>";
-  if (result.pages > 0 && !entranceTitle.empty()) {
-    html += "The adventure begins at <a href=\"" + RoomPageName(kEntrance) + "\">room 1, ";
-    AppendEscapedText(html, entranceTitle);
-    html += "</a>. ";
+ContentsRoom ContentsOf(RoomNumber room, const RoomLines& lines, const SiteRooms& site) {
+  RoomSummary summary = SummariseRoom(lines);
+  ContentsRoom contents{room, std::move(summary.title), std::move(summary.author), {}};
+  for (const SummaryOption& option : summary.options) {
+    if (option.target.kind == LinkKind::kRoom && site.published(option.target.room))
+      contents.leadsTo.push_back(option.target.room);
   }
-  html += CountWords(result.pages, "room", "rooms") + ", written by " +
-          CountWords(result.authors, "author", "authors") + ".</p>\n";
-  if (roomsDrawn < result.pages) {
-    html += "<p>The map shows the " + CountWords(roomsDrawn, "room", "rooms") +
-            " nearest the entrance.</p>\n";
-  }
-  return html + "<div class=\"map\">\n" + map + "</div>\n</div>\n" + std::string(kPageEnd);
+  return contents;
 }
 
 }  // namespace
 
 PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
-                          std::ostream& diagnostics) {
+                          std::ostream& diagnostics, const PublishOptions& options) {
   PublishResult result;
   result.refusal = SiteFolderRefusal(outdir, door.path());
   if (!result.refusal.empty()) return result;
@@ -68,30 +57,36 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   site.published = [&](RoomNumber room) {
     return room >= 1 && room <= site.roomCount && directory.Exists(room);
   };
+  site.sysopMarks = options.sysopMarks;
   // Without a names file the name markup shows nothing.
-  SysopNames names =
-      door.FileExists(kSysopNamesFileName) ? ReadSysopNames(door) : SysopNames{};
+  const bool namesFile = door.FileExists(kSysopNamesFileName);
+  SysopNames names = namesFile ? ReadSysopNames(door) : SysopNames{};
+  std::string entranceTitle;
+  if (site.published(kEntrance)) {
+    entranceTitle = Utf8OfRoomText(
+        SummariseRoom(ReadRoomLines(door, directory.Spelling(kEntrance))).title);
+  }
+  site.doorName = SiteName(namesFile ? ReadDoorNames(door) : DoorNames{}, entranceTitle);
 
   SiteStaging staging(outdir);
-  std::set<std::string> authors;
-  std::string entranceTitle;
+  std::vector<ContentsRoom> contents;
   for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room) {
     if (!directory.Exists(room)) continue;
     RoomLines lines = ReadRoomLines(door, directory.Spelling(room));
     staging.Write(RoomPageName(room), RoomPageHtml(room, lines, names, site));
-    RoomSummary summary = SummariseRoom(lines);
-    authors.insert(summary.author);
-    if (room == kEntrance) entranceTitle = Utf8OfRoomText(summary.title);
-    ++result.pages;
+    contents.push_back(ContentsOf(room, lines, site));
   }
-  result.authors = authors.size();
+  result.pages = contents.size();
+  result.authors = AuthorCount(contents);
 
   auto mapStart = std::chrono::steady_clock::now();
   size_t roomsDrawn = 0;
-  std::string map = IndexMap(door, site, diagnostics, roomsDrawn);
+  std::string map = InlineMap(door, site, diagnostics, roomsDrawn);
   result.mapSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - mapStart).count();
-  staging.Write("index.html", IndexHtml(entranceTitle, result, roomsDrawn, map));
+  staging.Write(kMapPageName, MapPageHtml(site.doorName, map, roomsDrawn, result.pages));
+  staging.Write(kIndexPageName, IndexPageHtml(site.doorName, contents));
+  staging.Write(kAuthorsPageName, AuthorsPageHtml(site.doorName, contents));
   staging.Write(kStyleSheetName, kStyleSheet);
   staging.Commit();
   return result;

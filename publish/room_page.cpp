@@ -15,7 +15,9 @@ namespace vak {
 namespace {
 
 constexpr size_t kLastColumn = 80;
-constexpr int kHeaderRows = 3;
+// A title or "by author" this long no longer fits beside the room number
+// or on its own row; the header then stands as the screen shows it.
+constexpr size_t kCentredLength = 79;
 
 // The header is drawn on a console of its own: no key is ever read.
 class NoKeys : public ConsoleIo {
@@ -28,27 +30,104 @@ std::string_view HeaderLine(const RoomLines& lines, size_t index) {
   return std::string_view(lines[index]).substr(0, kMaxTextLength);
 }
 
+// The cells `from` to `to` of a row of the screen, in their colours.
+void WriteCells(PageText& text, const Screen& screen, int row, int from, int to) {
+  for (int column = from; column <= to; ++column) {
+    const Cell& cell = screen.At(column, row);
+    text.SetColour(cell.Foreground() + (cell.Blinking() ? 16 : 0));
+    char glyph = static_cast<char>(cell.glyph);
+    text.WriteGlyphs(std::string_view(&glyph, 1));
+  }
+}
+
+int LastNonBlank(const Screen& screen, int row) {
+  int last = Screen::kColumns;
+  while (last > 0 && screen.At(last, row).glyph == ' ') --last;
+  return last;
+}
+
+// Cells of a row wrapped in a span of the site's own, for the style sheet.
+std::string CellSpan(PageText& text, const Screen& screen, int row, int from, int to,
+                     std::string_view classes) {
+  WriteCells(text, screen, row, from, to);
+  return "<span class=\"" + std::string(classes) + "\">" + text.TakeHtml() + "</span>";
+}
+
 // Rows 1 to 3 of the screen as the page display leaves them, so long
-// titles and their overlaps come out as callers see them.
-void WriteHeader(PageText& text, RoomNumber room, const RoomLines& lines) {
+// titles and their overlaps come out as callers see them. Where the title
+// and the author stand apart, the blanks before them are marked, so that a
+// narrow screen can leave them out and centre the text instead.
+std::string HeaderHtml(PageText& text, RoomNumber room, const RoomLines& lines) {
   NoKeys keys;
   Console console(keys);
   console.SetTextColour(kTextColour);
-  DrawPageHeader(console, room, ColourFromLine(HeaderLine(lines, 0)), HeaderLine(lines, 1),
-                 ColourFromLine(HeaderLine(lines, 2)), HeaderLine(lines, 3));
+  std::string_view title = HeaderLine(lines, 1);
+  std::string_view author = HeaderLine(lines, 3);
+  DrawPageHeader(console, room, ColourFromLine(HeaderLine(lines, 0)), title,
+                 ColourFromLine(HeaderLine(lines, 2)), author);
   const Screen& screen = console.screen();
-  for (int row = 1; row <= kHeaderRows; ++row) {
-    int last = Screen::kColumns;
-    while (last > 0 && screen.At(last, row).glyph == ' ') --last;
-    for (int column = 1; column <= last; ++column) {
-      const Cell& cell = screen.At(column, row);
-      text.SetColour(cell.Foreground() + (cell.Blinking() ? 16 : 0));
-      char glyph = static_cast<char>(cell.glyph);
-      text.WriteGlyphs(std::string_view(&glyph, 1));
-    }
-    if (last < Screen::kColumns) text.WriteLineEnd();
+
+  std::string html = "<h1 class=\"row\">";
+  const int numberEnd = static_cast<int>(("Room # " + FormatInteger(room)).size());
+  const int titleStart = CentredColumn(title.size());
+  const int titleEnd = LastNonBlank(screen, 1);
+  const bool titleApart = title.size() < kCentredLength && titleStart > numberEnd + 1;
+  if (titleApart && titleEnd >= titleStart) {
+    html += CellSpan(text, screen, 1, 1, numberEnd, "number") +
+            CellSpan(text, screen, 1, numberEnd + 1, titleStart - 1, "pad") +
+            CellSpan(text, screen, 1, titleStart, titleEnd, "title");
+  } else {
+    WriteCells(text, screen, 1, 1, titleEnd);
+    html += text.TakeHtml();
   }
-  text.SetColour(7);
+  html += "</h1>\n";
+  const int authorStart = CentredColumn(author.size() + 3);
+  const int authorEnd = LastNonBlank(screen, 2);
+  if (title.size() < kCentredLength && author.size() + 3 < kCentredLength && authorStart > 1) {
+    html += "<p class=\"row byline\">" + CellSpan(text, screen, 2, 1, authorStart - 1, "pad") +
+            CellSpan(text, screen, 2, authorStart, authorEnd, "author");
+  } else {
+    WriteCells(text, screen, 2, 1, authorEnd);
+    html += "<p class=\"row\">" + text.TakeHtml();
+  }
+  html += "</p>\n<p class=\"row\">";
+  WriteCells(text, screen, 3, 1, LastNonBlank(screen, 3));
+  html += text.TakeHtml() + "</p>\n";
+  text.SetColour(kTextColour);
+  return html;
+}
+
+// What one body line shows: plain text, and how many options it holds.
+struct LineShape {
+  bool text = false;
+  size_t options = 0;
+};
+
+LineShape ShapeOf(std::string_view line) {
+  LineShape shape;
+  WalkBodyLine(
+      line, [&shape](size_t, std::string_view) { shape.text = true; },
+      [&shape](char code) { shape.options += code == kOptionCode; });
+  return shape;
+}
+
+// Where the options standing together at the end of the body begin: each
+// on a row of its own, nothing but colour codes beside it. lines.size()
+// when the body does not end so.
+size_t OptionListStart(const RoomLines& lines) {
+  size_t start = lines.size();
+  for (size_t line = kHeaderLines; line < lines.size();) {
+    LineShape shape = ShapeOf(std::string_view(lines[line]).substr(0, kMaxTextLength));
+    const bool optionRow = !shape.text && shape.options == 1;
+    if (!optionRow) {
+      start = lines.size();
+    } else if (start == lines.size()) {
+      start = line;
+    }
+    // Each option's label and link are the two lines after its own.
+    line += 1 + 2 * shape.options;
+  }
+  return start;
 }
 
 struct BodyWalk {
@@ -88,10 +167,14 @@ struct BodyWalk {
     }
     if (target.kind == LinkKind::kUnwritten) text.WriteNote("  (not written yet)");
     if (target.kind == LinkKind::kBroken) text.WriteNote("  (broken link: not a room number)");
-    if (target.kind == LinkKind::kRoom && target.room > site.roomCount)
-      text.WriteNote("  (room " + FormatInteger(target.room) + " is above the count: the door shows room 1)");
-    else if (!link && target.kind == LinkKind::kRoom)
+    if (target.kind == LinkKind::kRoom && target.room > site.roomCount) {
+      // Callers are simply taken to the entrance, as the door takes them.
+      if (site.sysopMarks)
+        text.WriteNote("  (room " + FormatInteger(target.room) +
+                       " is above the count: the door shows room 1)");
+    } else if (!link && target.kind == LinkKind::kRoom) {
       text.WriteNote("  (room " + FormatInteger(target.room) + " is missing)");
+    }
   }
 
   void ShowOption() {
@@ -130,11 +213,33 @@ struct BodyWalk {
     text.WriteGlyphs(plain);
   }
 
-  void WriteLine(std::string_view line) {
+  // The line's row, without the line end.
+  void WriteRow(std::string_view line) {
     WalkBodyLine(
         line, [this](size_t position, std::string_view plain) { WritePlain(position, plain); },
         [this](char code) { ApplyMarkup(code); });
-    text.WriteLineEnd();
+  }
+
+  // The body up to the options standing together at its end, as the rows
+  // of a preformatted block (its first line break is the parser's).
+  std::string TextHtml(size_t end) {
+    if (next >= end) return "";
+    while (next < end) {
+      WriteRow(TakeLine());
+      text.WriteLineEnd();
+    }
+    return "<pre class=\"body\">\n" + text.TakeHtml() + "</pre>\n";
+  }
+
+  // The options at the end, one list item each.
+  std::string OptionListHtml() {
+    if (next >= lines.size()) return "";
+    std::string html = "<ol class=\"options\">\n";
+    while (next < lines.size()) {
+      WriteRow(TakeLine());
+      html += "<li>" + text.TakeHtml() + "</li>\n";
+    }
+    return html + "</ol>\n";
   }
 };
 
@@ -157,16 +262,23 @@ std::string PageHead(std::string_view utf8Title) {
          "\">\n</head>\n<body>\n";
 }
 
+std::string PageEnd() {
+  return "<nav class=\"site\"><a href=\"index.html\">Contents</a> <a href=\"map.html\">Map</a> "
+         "<a href=\"authors.html\">Authors</a></nav>\n</body>\n</html>\n";
+}
+
 std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNames& names,
                          const SiteRooms& site) {
   PageText text;
-  WriteHeader(text, room, lines);
+  std::string screen = HeaderHtml(text, room, lines);
   BodyWalk walk{text, lines, names, site};
-  while (walk.next < lines.size()) walk.WriteLine(walk.TakeLine());
-  std::string title = FormatInteger(room) + "  " + Utf8OfRoomText(WithoutMarkup(HeaderLine(lines, 1)));
-  return PageHead(title) + "<pre class=\"screen\">" + text.Html() +
-         "</pre>\n<p class=\"site\"><a href=\"index.html\">The adventure's map</a></p>\n" +
-         std::string(kPageEnd);
+  screen += walk.TextHtml(OptionListStart(lines));
+  screen += walk.OptionListHtml();
+  std::string title = "Room " + FormatInteger(room);
+  std::string shownTitle = Utf8OfRoomText(WithoutMarkup(HeaderLine(lines, 1)));
+  if (!shownTitle.empty()) title += ", " + shownTitle;
+  return PageHead(title + " - " + site.doorName) + "<main>\n<div class=\"screen\">\n" + screen +
+         "</div>\n</main>\n" + PageEnd();
 }
 
 }  // namespace vak

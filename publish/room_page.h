@@ -1,6 +1,8 @@
 // One room as a web page that reads like the door's screen: the header
 // as the page display draws it, the body with its colours and names, and
 // each option a link to its room's page, or marked where it leads nowhere.
+// The rows wrap on a narrow screen, where the title and author centre on
+// the width there is.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,8 @@ namespace vak {
 struct SiteRooms {
   int16_t roomCount = 0;
   std::function<bool(RoomNumber)> published;  // the room has a page
+  std::string doorName;                       // UTF-8, for the pages' titles
+  bool sysopMarks = false;                    // say where a link goes above the count
 };
 
 // "room12.html".
@@ -25,6 +29,7 @@ std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNam
 
 // The head of every page of the site, up to and including <body>.
 std::string PageHead(std::string_view utf8Title);
-inline constexpr std::string_view kPageEnd = "</body>\n</html>\n";
+// The links every page ends with, and the end of the page.
+std::string PageEnd();
 
 }  // namespace vak

@@ -1,16 +1,11 @@
 #include "publish/site_folder.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/doorfs/files.h"
-#include "platform/doorfs/no_replace_rename.h"
+#include "platform/doorfs/outside_folders.h"
 
 namespace vak {
 
@@ -45,21 +40,10 @@ std::string NameBeside(const fs::path& target, std::string_view purpose) {
          std::string(purpose) + "-XXXXXX";
 }
 
-// Gives each folder the other's name: in one step where the file system
-// can; on shares that cannot (NFS, FUSE, SMB), `b` goes aside under a free
-// name first, so that for a moment no site is served, but none is lost.
-int ExchangeFolders(const std::string& a, const std::string& b, const fs::path& target) {
-  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  std::string aside = NameBeside(target, "old");
-  if (!mkdtemp(aside.data())) return errno;
-  rmdir(aside.c_str());  // only the name was wanted; taken again by a rename that never replaces
-  if (int err = RenameWithoutReplacing(AT_FDCWD, b, aside)) return err;
-  if (int err = RenameWithoutReplacing(AT_FDCWD, a, b)) {
-    (void)RenameWithoutReplacing(AT_FDCWD, aside, b);  // the previous site back in its place
-    return err;
-  }
-  return RenameWithoutReplacing(AT_FDCWD, aside, a);
+bool HoldsMarker(const std::string& folder) {
+  PathKind kind;
+  return LookAtPath(folder + "/" + std::string(kSiteMarkerName), kind) == 0 &&
+         kind == PathKind::kPlainFile;
 }
 
 }  // namespace
@@ -69,17 +53,11 @@ std::string SiteFolderRefusal(const std::string& outdir, const std::string& door
   fs::path door = Canonical(doorPath);
   if (IsWithin(site, door)) return outdir + ": is the door directory or inside it";
   if (IsWithin(door, site)) return outdir + ": holds the door directory";
-  struct stat info {};
-  if (lstat(outdir.c_str(), &info) != 0) {
-    if (errno == ENOENT) return "";
-    return Failure("cannot examine", outdir);
-  }
-  std::string marker = outdir + "/" + std::string(kSiteMarkerName);
-  struct stat markerInfo {};
-  if (!S_ISDIR(info.st_mode) || lstat(marker.c_str(), &markerInfo) != 0 ||
-      !S_ISREG(markerInfo.st_mode)) {
+  PathKind kind;
+  if (int err = LookAtPath(outdir, kind)) return Failure("cannot examine", outdir, err);
+  if (kind == PathKind::kMissing) return "";
+  if (kind != PathKind::kFolder || !HoldsMarker(outdir))
     return outdir + ": is not a site vakedit published; publish into a new folder";
-  }
   return "";
 }
 
@@ -87,24 +65,22 @@ SiteStaging::SiteStaging(const std::string& outdir) : outdir_(outdir) {
   target_ = fs::absolute(outdir);
   if (!target_.has_filename()) target_ = target_.parent_path();
   std::string pattern = NameBeside(target_, "new");
-  if (!mkdtemp(pattern.data())) throw SiteError(Failure("cannot make a folder beside", outdir));
+  if (int err = MakeFreshFolder(pattern))
+    throw SiteError(Failure("cannot make a folder beside", outdir, err));
   staging_ = pattern;
-  // A web server reads the site as another user.
-  chmod(staging_.c_str(), 0755);
-  folder_.Reset(open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  folder_ = OpenFolder(staging_);
   if (!folder_.IsOpen()) throw SiteError(Failure("cannot open", staging_));
   Write(kSiteMarkerName, kMarkerText);
 }
 
 SiteStaging::~SiteStaging() {
   folder_.Reset();
-  std::error_code ignored;
-  if (!committed_ && !staging_.empty()) fs::remove_all(staging_, ignored);
+  if (!committed_ && !staging_.empty()) (void)RemoveFolderAtPath(staging_);
 }
 
 void SiteStaging::Write(std::string_view name, std::string_view bytes) {
   std::string file(name);
-  UniqueFd fd(openat(folder_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  UniqueFd fd = CreateNewFileIn(folder_.get(), file);
   if (!fd.IsOpen()) throw SiteError(Failure("cannot create", staging_ + "/" + file));
   int err = TryWriteAll(fd.get(), bytes.data(), bytes.size());
   if (int closeErr = fd.TryClose(); closeErr && !err) err = closeErr;
@@ -113,8 +89,9 @@ void SiteStaging::Write(std::string_view name, std::string_view bytes) {
 
 void SiteStaging::Commit() {
   // The files reach the disk before the site they make up is in place.
-  if (syncfs(folder_.get()) != 0) throw SiteError(Failure("cannot write", staging_));
-  int err = RenameWithoutReplacing(AT_FDCWD, staging_, outdir_);
+  if (int err = SyncFolderFileSystem(folder_.get()))
+    throw SiteError(Failure("cannot write", staging_, err));
+  int err = MoveFolderWithoutReplacing(staging_, outdir_);
   if (err == 0) {
     committed_ = true;
     return;
@@ -123,19 +100,16 @@ void SiteStaging::Commit() {
     throw SiteError(Failure("cannot put the site in place at", outdir_, err));
   // The previous site changes places with the new one; it then sits under
   // the staging name and is removed from there.
-  if (int swapErr = ExchangeFolders(staging_, outdir_, target_))
+  if (int swapErr = ExchangeFolders(staging_, outdir_, NameBeside(target_, "old")))
     throw SiteError(Failure("cannot put the site in place at", outdir_, swapErr));
   // A folder put there since the check, by someone else, goes back.
-  struct stat marker {};
-  std::string oldMarker = staging_ + "/" + std::string(kSiteMarkerName);
-  if (lstat(oldMarker.c_str(), &marker) != 0 || !S_ISREG(marker.st_mode)) {
-    (void)ExchangeFolders(staging_, outdir_, target_);
+  if (!HoldsMarker(staging_)) {
+    (void)ExchangeFolders(staging_, outdir_, NameBeside(target_, "old"));
     throw SiteError(outdir_ + ": is no longer a site vakedit published");
   }
-  std::error_code error;
-  fs::remove_all(staging_, error);
+  std::string failed = RemoveFolderAtPath(staging_);
   committed_ = true;
-  if (error) throw SiteError("cannot remove the previous site at " + staging_ + ": " + error.message());
+  if (!failed.empty()) throw SiteError("cannot remove the previous site at " + staging_ + ": " + failed);
 }
 
 }  // namespace vak

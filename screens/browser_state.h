@@ -18,12 +18,10 @@ namespace vak {
 
 inline constexpr int16_t EditorNode = 0;
 
-// One option as the page display read it. A link line that is not a
-// number marks the option broken: it is shown but cannot be followed.
+// One option as the page display read it.
 struct ShownOption {
   std::string label;
-  RoomNumber link = 0;
-  bool broken = false;
+  OptionTarget target;
 };
 
 // Every option of the room on screen, however many.

@@ -9,17 +9,17 @@
 set -euo pipefail
 
 run=(g++ cmake make pkg-config libncurses-dev libzip-dev libcli11-dev nlohmann-json3-dev
-     libgraphviz-dev fonts-dejavu-core)
+     libgraphviz-dev libre2-dev fonts-dejavu-core)
 package=(dpkg-dev file)
 test=(
   "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux strace zip unzip p7zip-full python3
+  tmux strace zip unzip p7zip-full python3 ripgrep
   clang libclang-rt-14-dev
   valgrind
   lintian groff man-db
   openssh-server openssh-client sshfs fuse3
-  chromium nodejs
+  chromium nodejs default-jre-headless
 )
 # npm comes with some builds of nodejs and as a package of its own with
 # Debian's: ask for the package only when the command is missing.

@@ -5,6 +5,7 @@
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/change_generation.h"
+#include "store/journal_steps.h"
 
 namespace vak {
 
@@ -22,7 +23,8 @@ void RequirePlainName(const std::string& name) {
 ChangeRefused::ChangeRefused(std::string_view statement)
     : std::runtime_error(" " + std::string(statement) + "; nothing was changed. ") {}
 
-ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation) : door_(door) {
+ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation, Relink relink)
+    : door_(door), relink_(std::move(relink)) {
   if (ExactEntryExists(door, std::string(kJournalFolder)))
     throw ChangeRefused(std::string(kJournalFolder) + " holds an unfinished change of the rooms");
   MakeExactDirectory(door, std::string(kJournalFolder));
@@ -30,7 +32,7 @@ ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation) : door_(do
     manifest_ = std::make_unique<ExactNewFile>(door, JournalPath(kJournalManifest));
     std::string name(operation);
     RequirePlainName(name);
-    pending_ = "VAKJRNL 1\r\nOP\t" + name + "\r\n";
+    pending_ = "VAKJRNL 2\r\nOP\t" + name + "\r\n" + RelinkManifestLines(relink_);
   } catch (...) {
     manifest_.reset();
     RemoveJournal(door);
@@ -61,8 +63,9 @@ void ChangeSet::FlushManifest() {
   pending_.clear();
 }
 
-void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes) {
-  if ((mode & 0222) == 0) throw ChangeRefused(spelling + " is read-only");
+void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
+                        std::string_view asRead) {
+  if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
   std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
   staged.Write(bytes);
@@ -71,6 +74,8 @@ void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_vi
   JournalStep step{StepKind::kReplace, leaf, spelling};
   step.size = bytes.size();
   step.checksum = StagedChecksum(bytes);
+  step.readSize = asRead.size();
+  step.readChecksum = StagedChecksum(asRead);
   AddStep(step);
 }
 
@@ -105,7 +110,7 @@ AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStep
   SyncExactDirectory(door_, std::string(kJournalFolder));
   SyncExactDirectory(door_, "");
   committed_ = true;
-  AppliedChanges applied = ApplyJournal(door_, remove, probe);
+  AppliedChanges applied = ApplyJournalSteps(door_, remove, probe, false);
   FinishJournal(door_);
   return applied;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "store/journal.h"
+#include "store/room_relink.h"
 
 namespace vak {
 
@@ -34,18 +35,24 @@ class ChangeRefused : public std::runtime_error {
 
 class ChangeSet {
  public:
-  // Starts the journal. Refuses when one exists already: an unfinished
-  // change that a start of vakedit has to complete first.
-  ChangeSet(const DoorDir& door, std::string_view operation);
+  // Starts the journal of a change that relinks the rooms it stages so.
+  // Refuses when one exists already: an unfinished change that a start of
+  // vakedit has to complete first.
+  ChangeSet(const DoorDir& door, std::string_view operation, Relink relink = {});
   // Before Commit, removes the journal: nothing else was touched.
   ~ChangeSet();
   ChangeSet(const ChangeSet&) = delete;
   ChangeSet& operator=(const ChangeSet&) = delete;
 
+  const Relink& relink() const { return relink_; }
+
   // Stages the new bytes of a room file that keeps its name (its spelling
-  // on disk and permission bits as read). A read-only room refuses the
-  // change, as DOS refuses to create over it.
-  void Replace(const std::string& spelling, mode_t mode, std::string_view bytes);
+  // on disk and permission bits as read), made by the relink from the
+  // bytes read: a room that holds other bytes by the time of its rename is
+  // relinked again from those. A read-only room refuses the change, as DOS
+  // refuses to create over it.
+  void Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
+               std::string_view asRead);
   // Renames a room file to a name that is free.
   void Move(const std::string& from, const std::string& to);
   // Deletes a room file.
@@ -65,6 +72,7 @@ class ChangeSet {
   void FlushManifest();
 
   const DoorDir& door_;
+  const Relink relink_;
   std::unique_ptr<ExactNewFile> manifest_;
   std::string pending_;  // manifest lines not yet handed to the file
   size_t staged_ = 0;

@@ -17,7 +17,10 @@ namespace vak {
 
 namespace {
 
-constexpr std::string_view kManifestHeader = "VAKJRNL 1";
+constexpr std::string_view kManifestHeader = "VAKJRNL 2";
+// A manifest without the relink and the rooms as read: its rooms are
+// replaced as staged.
+constexpr std::string_view kOlderManifestHeader = "VAKJRNL 1";
 constexpr std::string_view kOperationKey = "OP\t";
 constexpr std::string_view kManifestEnd = "END";
 constexpr std::string_view kUnnamedOperation = "change of the rooms";
@@ -45,7 +48,11 @@ ManifestSummary ReadManifestSummary(const DoorDir& door) {
   if (!ExactEntryExists(door, path)) return summary;
   summary.exists = true;
   TextFileReader reader(OpenExactForReading(door, path));
-  if (reader.AtEnd() || reader.ReadWholeLine() != kManifestHeader) return summary;
+  if (reader.AtEnd()) return summary;
+  if (std::string header = reader.ReadWholeLine();
+      header != kManifestHeader && header != kOlderManifestHeader)
+    return summary;
+  Relink relink;
   while (!reader.AtEnd()) {
     std::string line = reader.ReadWholeLine();
     if (line == kManifestEnd) {
@@ -54,7 +61,7 @@ ManifestSummary ReadManifestSummary(const DoorDir& door) {
     }
     if (line.starts_with(kOperationKey)) {
       summary.operation = line.substr(kOperationKey.size());
-    } else if (!ParseStepLine(line)) {
+    } else if (!ParseStepLine(line) && !ParseRelinkLine(line, relink)) {
       return summary;
     }
   }
@@ -112,7 +119,9 @@ std::string StepLine(const JournalStep& step) {
   switch (step.kind) {
     case StepKind::kReplace:
       return "REPLACE\t" + step.from + "\t" + step.to + "\t" + std::to_string(step.size) + "\t" +
-             HexField(step.checksum);
+             HexField(step.checksum) +
+             (step.readSize ? "\t" + std::to_string(*step.readSize) + "\t" + HexField(step.readChecksum)
+                            : std::string());
     case StepKind::kMove:
       return "MOVE\t" + step.from + "\t" + step.to;
     case StepKind::kRemove:
@@ -127,13 +136,20 @@ std::optional<JournalStep> ParseStepLine(std::string_view line) {
   std::vector<std::string_view> fields = SplitFields(line);
   JournalStep step;
   auto named = [](std::string_view name) { return !name.empty(); };
-  if (fields[0] == "REPLACE" && fields.size() == 5 && named(fields[1]) && named(fields[2])) {
+  if (fields[0] == "REPLACE" && (fields.size() == 5 || fields.size() == 7) && named(fields[1]) &&
+      named(fields[2])) {
     std::optional<uint64_t> size = ParseField(fields[3], 10);
     std::optional<uint64_t> checksum = ParseField(fields[4], 16);
     if (!size || !checksum) return std::nullopt;
     step.kind = StepKind::kReplace;
     step.size = *size;
     step.checksum = *checksum;
+    if (fields.size() == 7) {
+      step.readSize = ParseField(fields[5], 10);
+      std::optional<uint64_t> readChecksum = ParseField(fields[6], 16);
+      if (!step.readSize || !readChecksum) return std::nullopt;
+      step.readChecksum = *readChecksum;
+    }
   } else if (fields[0] == "MOVE" && fields.size() == 3 && named(fields[1]) && named(fields[2])) {
     step.kind = StepKind::kMove;
   } else if (fields[0] == "REMOVE" && fields.size() == 2 && named(fields[1])) {
@@ -154,18 +170,56 @@ std::optional<JournalStep> ParseStepLine(std::string_view line) {
   return step;
 }
 
+std::string RelinkManifestLines(const Relink& relink) {
+  std::string lines;
+  for (RoomNumber room : relink.cleared) lines += "CLEAR\t" + FormatInteger(room) + "\r\n";
+  if (relink.renumberUpTo > 0) lines += "RENUMBER\t" + FormatInteger(relink.renumberUpTo) + "\r\n";
+  for (RoomNumber gap : relink.gaps) lines += "GAP\t" + FormatInteger(gap) + "\r\n";
+  return lines;
+}
+
+bool ParseRelinkLine(std::string_view line, Relink& relink) {
+  std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.size() != 2) return false;
+  std::optional<int16_t> number = ParseIntegerWord(fields[1]);
+  if (!number || *number < 1) return false;
+  if (fields[0] == "CLEAR") {
+    relink.cleared.push_back(*number);
+  } else if (fields[0] == "RENUMBER") {
+    relink.renumberUpTo = *number;
+  } else if (fields[0] == "GAP" && (relink.gaps.empty() || relink.gaps.back() < *number)) {
+    relink.gaps.push_back(*number);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 AppliedChanges ApplyJournal(const DoorDir& door, const RemoveRoomFile& remove,
                             const JournalStepProbe& probe) {
+  return ApplyJournalSteps(door, remove, probe, true);
+}
+
+AppliedChanges ApplyJournalSteps(const DoorDir& door, const RemoveRoomFile& remove,
+                                 const JournalStepProbe& probe, bool resumed) {
   TextFileReader reader(OpenExactForReading(door, JournalPath(kJournalManifest)));
   StepApplier applier(door, remove, probe);
   applier.SetOperation(std::string(kUnnamedOperation));
+  if (resumed) applier.LoadRestaged();
+  Relink relink;
   size_t index = 0;
   while (!reader.AtEnd()) {
     std::string line = reader.ReadWholeLine();
     if (line == kManifestEnd) break;
     if (line.starts_with(kOperationKey)) applier.SetOperation(line.substr(kOperationKey.size()));
     std::optional<JournalStep> step = ParseStepLine(line);
-    if (step) applier.Apply(*step, index++);
+    if (step) {
+      // The relink lines come before the first step.
+      if (index == 0) applier.SetRelink(relink);
+      applier.Apply(*step, index++);
+    } else {
+      ParseRelinkLine(line, relink);
+    }
   }
   return applier.Finish();
 }

@@ -5,7 +5,11 @@
 // step (with the size and checksum of each staged file); the marker
 // "COMMIT" says that the steps may be applied. Every step can be applied
 // again, so a change cut short by a crash is completed at the next start,
-// and one cut short before its marker is rolled back.
+// and one cut short before its marker is rolled back. The manifest also
+// holds the relink and, for each staged room, the size and checksum of the
+// room as it was read: a room a node rewrote since is relinked again from
+// its bytes of then, and that restaged file is journalled ("A" files)
+// before it is renamed, so that no start relinks a room twice.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 
 #include "platform/doorfs/door_dir.h"
 #include "store/room_count.h"
+#include "store/room_relink.h"
 
 namespace vak {
 
@@ -43,6 +48,10 @@ struct JournalStep {
   int16_t newCount = 0;
   uint64_t size = 0;      // of the staged file (kReplace)
   uint64_t checksum = 0;  // StagedChecksum of the staged file (kReplace)
+  // The room as it was read (kReplace; a journal of an older vakedit has
+  // no such record, and its rooms are replaced without a comparison).
+  std::optional<uint64_t> readSize = std::nullopt;
+  uint64_t readChecksum = 0;
 };
 
 // The checksum a staged file is known by (FNV-1a, 64 bits): enough to tell
@@ -52,6 +61,10 @@ uint64_t StagedChecksum(std::string_view bytes);
 // One manifest line without its line end, and back.
 std::string StepLine(const JournalStep& step);
 std::optional<JournalStep> ParseStepLine(std::string_view line);
+// The manifest lines of a relink, each with its line end; and one line
+// taken into a relink, false when it is no relink line.
+std::string RelinkManifestLines(const Relink& relink);
+bool ParseRelinkLine(std::string_view line, Relink& relink);
 
 // Deletes a room file in the operation's own way (delete runs DEL).
 using RemoveRoomFile = std::function<void(const std::string& spelling)>;

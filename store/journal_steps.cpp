@@ -1,5 +1,6 @@
 #include "store/journal_steps.h"
 
+#include <charconv>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -17,6 +18,28 @@ namespace {
 constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
                                                  std::chrono::milliseconds(250)};
 
+// A restaging of step i, the k-th, is the staged file "N<i>.<k>" and its
+// record "A<i>.<k>", which holds the step's line as it then stands.
+constexpr char kRestagedFile = 'N';
+constexpr char kRestagedRecord = 'A';
+
+std::string RestagedLeaf(char kind, size_t index, unsigned restaging) {
+  return kind + std::to_string(index) + "." + std::to_string(restaging);
+}
+
+// The step index and restaging of a record's leaf, or nothing.
+std::optional<std::pair<size_t, unsigned>> RestagedRecordOf(std::string_view leaf) {
+  if (leaf.size() < 4 || leaf[0] != kRestagedRecord) return std::nullopt;
+  size_t index = 0;
+  unsigned restaging = 0;
+  const char* end = leaf.data() + leaf.size();
+  auto [dot, error] = std::from_chars(leaf.data() + 1, end, index);
+  if (error != std::errc() || dot == end || *dot != '.') return std::nullopt;
+  auto [stop, error2] = std::from_chars(dot + 1, end, restaging);
+  if (error2 != std::errc() || stop != end) return std::nullopt;
+  return std::pair{index, restaging};
+}
+
 }  // namespace
 
 JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
@@ -32,6 +55,25 @@ std::string JournalStopped::Aftermath() const {
 StepApplier::StepApplier(const DoorDir& door, const RemoveRoomFile& remove,
                          const JournalStepProbe& probe)
     : door_(door), remove_(remove), probe_(probe) {}
+
+void StepApplier::LoadRestaged() {
+  std::map<size_t, unsigned> latest;  // the latest whole record of each step
+  door_.ForEachEntry(kJournalFolder, [&](std::string_view leaf) {
+    std::optional<std::pair<size_t, unsigned>> record = RestagedRecordOf(leaf);
+    if (!record) return;
+    auto [index, restaging] = *record;
+    unsigned& seen = restagings_[index];
+    seen = std::max(seen, restaging);
+    // A record cut short by a crash was never followed by its rename.
+    std::string bytes;
+    ReadExactFile(door_, JournalPath(leaf), bytes);
+    std::optional<JournalStep> step;
+    if (bytes.ends_with("\r\n")) step = ParseStepLine(bytes.substr(0, bytes.size() - 2));
+    if (!step || step->kind != StepKind::kReplace || latest[index] > restaging) return;
+    latest[index] = restaging;
+    restaged_[index] = *step;
+  });
+}
 
 void StepApplier::Apply(const JournalStep& step, size_t index) {
   // Compaction moves a rewritten room with the very next step.
@@ -65,7 +107,7 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
     if (probe_) probe_(index);
     switch (step.kind) {
       case StepKind::kReplace:
-        return TryReplace(step, failing);
+        return TryReplace(step, index, failing);
       case StepKind::kMove:
         return TryMove(step, failing);
       case StepKind::kRemove:
@@ -100,8 +142,56 @@ std::string StepApplier::FailingStep(const JournalStep& step) const {
   return {};
 }
 
-std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& step,
+JournalStep StepApplier::Current(const JournalStep& step, size_t index) const {
+  auto restaged = restaged_.find(index);
+  return restaged == restaged_.end() ? step : restaged->second;
+}
+
+JournalStep StepApplier::Restage(const JournalStep& step, size_t index,
+                                 std::string_view roomBytes) {
+  std::optional<std::string> relinked = RelinkedBytes(roomBytes, relink_);
+  // A room that needs no change now is put back as it stands, so that the
+  // step ends the same way whichever start completes it.
+  std::string_view bytes = relinked ? std::string_view(*relinked) : roomBytes;
+  const unsigned restaging = ++restagings_[index];
+  JournalStep next = step;
+  next.from = RestagedLeaf(kRestagedFile, index, restaging);
+  next.size = bytes.size();
+  next.checksum = StagedChecksum(bytes);
+  next.readSize = roomBytes.size();
+  next.readChecksum = StagedChecksum(roomBytes);
+  const std::string staged = JournalPath(next.from);
+  RemoveExactFile(door_, staged);  // left by a try a crash cut short
+  {
+    ExactNewFile file(door_, staged);
+    file.Write(bytes);
+    if (std::optional<mode_t> mode = ExactFileMode(door_, step.to)) file.SetMode(*mode);
+    file.Close();
+  }
+  // The record is on the disk before the rename, so a later start finds
+  // the room holding these bytes and counts the step done: relinked
+  // twice, a renumbered room's links would move twice.
+  ExactNewFile record(door_, JournalPath(RestagedLeaf(kRestagedRecord, index, restaging)));
+  record.Write(StepLine(next) + "\r\n");
+  record.Sync();
+  record.Close();
+  SyncExactDirectory(door_, std::string(kJournalFolder));
+  restaged_[index] = next;
+  return next;
+}
+
+std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& manifestStep,
+                                                            size_t index,
                                                             const std::string& failing) {
+  JournalStep step = Current(manifestStep, index);
+  std::string bytes;
+  // A node may have rewritten the room since it was read, a new page's
+  // link in it: the staged copy would take that link away again. A room
+  // unlike the one read whose staged file is gone holds the staged bytes.
+  if (step.readSize && ReadRoomIfThere(step.to, bytes) &&
+      (bytes.size() != *step.readSize || StagedChecksum(bytes) != step.readChecksum) &&
+      ExactEntryExists(door_, JournalPath(step.from)))
+    step = Restage(step, index, bytes);
   int err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
   if (err == ENOENT) {
     // Renamed before: its bytes are looked for once the next step has left
@@ -124,6 +214,17 @@ std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step
     return Failure{"neither " + step.from + " nor " + step.to + " is there", dos::kFileNotFound,
                    true};
   return std::nullopt;
+}
+
+bool StepApplier::ReadRoomIfThere(const std::string& spelling, std::string& bytes) const {
+  try {
+    ReadExactFile(door_, spelling, bytes);
+    return true;
+  } catch (const RunTimeError& error) {
+    // A room that is gone takes the staged file, as it always did.
+    if (error.code() == dos::kFileNotFound) return false;
+    throw;
+  }
 }
 
 void StepApplier::ApplyCount(const JournalStep& step) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/doorfs/door_dir.h"
 #include "store/journal.h"
@@ -19,6 +21,11 @@ class StepApplier {
 
   // The operation's name for JournalStopped, from the manifest.
   void SetOperation(std::string operation) { operation_ = std::move(operation); }
+  // What the change does to links, for a room found changed since it was
+  // read.
+  void SetRelink(Relink relink) { relink_ = std::move(relink); }
+  // Takes in the rooms restaged by an earlier try at the journal.
+  void LoadRestaged();
   // Applies the step, or throws JournalStopped.
   void Apply(const JournalStep& step, size_t index);
   // After the last step: what the count step did.
@@ -36,8 +43,17 @@ class StepApplier {
   std::optional<Failure> TryStep(const JournalStep& step, size_t index);
   // What a failure of the step means, before its reason.
   std::string FailingStep(const JournalStep& step) const;
-  std::optional<Failure> TryReplace(const JournalStep& step, const std::string& failing);
+  std::optional<Failure> TryReplace(const JournalStep& step, size_t index,
+                                    const std::string& failing);
+  // The step as it stands after its latest restaging.
+  JournalStep Current(const JournalStep& step, size_t index) const;
+  // The room's bytes relinked afresh, staged and journalled before the
+  // rename puts them in its place; gives the step that renames them.
+  JournalStep Restage(const JournalStep& step, size_t index, std::string_view roomBytes);
   std::optional<Failure> TryMove(const JournalStep& step, const std::string& failing) const;
+  // False when the room file is not there; throws RunTimeError when it
+  // cannot be read.
+  bool ReadRoomIfThere(const std::string& spelling, std::string& bytes) const;
   // Throws RunTimeError when the count file cannot be read or written.
   void ApplyCount(const JournalStep& step);
   std::optional<Failure> CheckMadeBefore() const;
@@ -47,10 +63,18 @@ class StepApplier {
   const RemoveRoomFile& remove_;
   const JournalStepProbe& probe_;
   std::string operation_;
+  Relink relink_;
+  std::map<size_t, JournalStep> restaged_;  // the latest restaging of a step, by index
+  std::map<size_t, unsigned> restagings_;   // how many restagings a step's files name
   AppliedChanges applied_;
   // A replacement whose staged file was gone, and where its bytes must be.
   std::optional<JournalStep> madeBefore_;
   std::string madeAt_;
 };
+
+// ApplyJournal, for the run that wrote the journal too: only a journal
+// resumed after a crash can hold rooms restaged before.
+AppliedChanges ApplyJournalSteps(const DoorDir& door, const RemoveRoomFile& remove,
+                                 const JournalStepProbe& probe, bool resumed);
 
 }  // namespace vak

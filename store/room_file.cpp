@@ -79,20 +79,21 @@ std::array<std::string, 3> OptionEntryLines(const RoomOption& option) {
 }
 
 std::vector<OptionLines> FindRoomOptions(const RoomLines& lines) {
-  std::vector<OptionLines> options;
-  size_t next = kHeaderLines;
-  while (next < lines.size()) {
-    std::string_view line = std::string_view(lines[next]).substr(0, kMaxTextLength);
-    ++next;
-    WalkBodyLine(
-        line, [](size_t, std::string_view) {},
-        [&](char code) {
-          if (code != kOptionCode) return;
-          options.push_back(OptionLines{next, next + 1});
-          next += 2;
-        });
-  }
-  return options;
+  struct OptionPlaces {
+    std::vector<OptionLines> options;
+    const RoomBodyLines& source;
+    void BodyLine() {}
+    void Text(size_t, std::string_view) {}
+    void Code(MarkupMeaning) {}
+    void Option(std::string_view, std::string_view) {
+      options.push_back({source.next - 2, source.next - 1});
+    }
+    void LineEnd() {}
+  };
+  RoomBodyLines source{lines};
+  OptionPlaces places{{}, source};
+  WalkShownBody(source, places);
+  return std::move(places.options);
 }
 
 std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
@@ -103,6 +104,13 @@ std::optional<RoomNumber> ShownLink(std::string_view linkLine) {
   while (end < linkLine.size() && !isBlankOrControl(linkLine[end])) ++end;
   if (end == start) return 0;
   return ParseIntegerWord(linkLine.substr(start, end - start));
+}
+
+OptionTarget TargetOfLinkLine(std::string_view linkLine) {
+  std::optional<RoomNumber> link = ShownLink(linkLine);
+  if (!link) return {LinkKind::kBroken, 0};
+  if (*link == 0) return {LinkKind::kUnwritten, 0};
+  return {LinkKind::kRoom, *link};
 }
 
 bool LinkLineIs(std::string_view line, RoomNumber room) {

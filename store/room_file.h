@@ -25,6 +25,9 @@ inline constexpr RoomNumber kEntrance = 1;
 
 // Title colour, title, author colour, author: never read for codes.
 inline constexpr size_t kHeaderLines = 4;
+// The header's text lines, as indexes into a room's lines.
+inline constexpr size_t kTitleLine = 1;
+inline constexpr size_t kAuthorLine = 3;
 
 // Every room file of a door, in the interpreter's wildcards.
 inline constexpr std::string_view kRoomFilePattern = "RM*.VAK";
@@ -57,6 +60,23 @@ RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName);
 // The same from a file already open, into lines whose strings are reused:
 // a reader of every room allocates only for a room longer than the last.
 void ReadRoomLines(InputFile file, RoomLines& lines);
+
+// A room's lines from the first body line on, as the body walk
+// (WalkShownBody) asks for them; next is the index of the line it gives
+// next. A label or link asked for past the end is empty, and its index
+// lies past the end too.
+struct RoomBodyLines {
+  const RoomLines& lines;
+  size_t next = kHeaderLines;
+  bool operator()(BodyLinePart part, std::string_view& line) {
+    const size_t index = next++;
+    if (index < lines.size()) {
+      line = lines[index];
+      return true;
+    }
+    return part != BodyLinePart::kBody;
+  }
+};
 
 // The bytes WriteRoomLines writes: every line followed by CR LF.
 std::string RoomFileBytes(const RoomLines& lines);
@@ -103,6 +123,17 @@ std::vector<OptionLines> FindRoomOptions(const RoomLines& lines);
 // The display's reading: the first word as a number, 0 for a line without
 // a word, nothing for a word that is no number.
 std::optional<RoomNumber> ShownLink(std::string_view linkLine);
+
+// Where an option leads, by the display's reading of its link line: a page
+// not written yet (link 0), a room (which may have no file), or broken (a
+// first word that is no number: shown, but it cannot be followed).
+enum class LinkKind { kUnwritten, kRoom, kBroken };
+struct OptionTarget {
+  LinkKind kind = LinkKind::kUnwritten;
+  RoomNumber room = 0;  // for kRoom
+  bool operator==(const OptionTarget&) const = default;
+};
+OptionTarget TargetOfLinkLine(std::string_view linkLine);
 
 // Renumbering's reading: true when the line is exactly the decimal text of
 // the room, as FormatInteger writes it.

@@ -16,16 +16,32 @@ bool TakeValue(const std::string& line, std::string_view key, std::string& value
   return true;
 }
 
+// Every line of the file, each given to `take` to try its keys on.
+template <typename Take>
+void ReadKeys(const DoorDir& door, Take&& take) {
+  TextFileReader reader(door, kSysopNamesFileName);
+  do {
+    take(reader.ReadFileLine());
+  } while (!reader.AtEnd());
+}
+
 }  // namespace
 
 SysopNames ReadSysopNames(const DoorDir& door) {
-  TextFileReader reader(door, kSysopNamesFileName);
   SysopNames names;
-  do {
-    std::string line = reader.ReadFileLine();
+  ReadKeys(door, [&names](const std::string& line) {
     if (!TakeValue(line, "SYSOPFIRST", names.firstName))
       TakeValue(line, "SYSOPLAST", names.lastName);
-  } while (!reader.AtEnd());
+  });
+  return names;
+}
+
+DoorNames ReadDoorNames(const DoorDir& door) {
+  DoorNames names;
+  ReadKeys(door, [&names](const std::string& line) {
+    if (!TakeValue(line, "DOORTITLE", names.doorTitle))
+      TakeValue(line, "BBSNAME", names.boardName);
+  });
   return names;
 }
 

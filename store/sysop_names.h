@@ -1,4 +1,6 @@
-// The sysop's names from "vak.cfg", shown where a room says `N and `L.
+// The names file "vak.cfg": the sysop's names, shown where a room says `N
+// and `L, and the names of the door and the board, which the published
+// site goes by.
 #pragma once
 
 #include <string>
@@ -15,5 +17,12 @@ struct SysopNames {
 };
 
 SysopNames ReadSysopNames(const DoorDir& door);
+
+struct DoorNames {
+  std::string doorTitle;  // DOORTITLE, or empty
+  std::string boardName;  // BBSNAME, or empty
+};
+
+DoorNames ReadDoorNames(const DoorDir& door);
 
 }  // namespace vak

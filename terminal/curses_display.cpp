@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/doorfs/files.h"
 #include "terminal/colours.h"
 #include "terminal/final_screen.h"
 #include "terminal/terminal_error.h"
@@ -61,12 +62,8 @@ std::string Capability(const char* name) {
 }
 
 void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    // A hung-up terminal takes nothing more; there is no one to show it to.
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
+  // A hung-up terminal takes nothing more; there is no one to show it to.
+  (void)TryWriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // Raw input with nothing of it interpreted: eight bits, no flow control

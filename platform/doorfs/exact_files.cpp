@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -30,7 +32,30 @@ void RequireWorkFolders(const DoorDir& door, const std::string& path, const char
   if (int err = CheckWorkFolders(door.fd(), path)) ThrowFileError(err, IoKind::kOther, path, verb);
 }
 
+ListedType ListedTypeOf(unsigned char type) {
+  if (type == DT_LNK || type == DT_UNKNOWN) return ListedType::kUnsure;
+  return type == DT_REG ? ListedType::kPlainFile : ListedType::kOther;
+}
+
 }  // namespace
+
+int ListDoorDirectory(const DoorDir& door,
+                      const std::function<void(std::string_view name, ListedType type)>& visit) {
+  int folderFd = OpenDoorEntry(door.fd(), ".", O_RDONLY | O_DIRECTORY);
+  if (folderFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
+  return ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char type) {
+    visit(name, ListedTypeOf(type));
+  });
+}
+
+ExactEntry LookAtExactEntry(const DoorDir& door, const std::string& path) {
+  struct stat st;
+  if (::fstatat(door.fd(), path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return {EntryKind::kLink};
+  if (S_ISDIR(st.st_mode)) return {EntryKind::kFolder};
+  if (!S_ISREG(st.st_mode)) return {EntryKind::kOther};
+  return {EntryKind::kPlainFile, IsReadOnlyFileMode(st.st_mode)};
+}
 
 InputFile OpenExactForReading(const DoorDir& door, const std::string& path) {
   int fd = OpenDoorEntry(door.fd(), path, O_RDONLY);
@@ -122,10 +147,15 @@ bool RemoveExactDirectory(const DoorDir& door, const std::string& path) {
 }
 
 bool RemoveExactFile(const DoorDir& door, const std::string& path) {
+  int err = TryRemoveExactFile(door, path);
+  if (err == ENOENT) return false;
+  if (err) ThrowFileError(err, IoKind::kOther, path, "cannot remove");
+  return true;
+}
+
+int TryRemoveExactFile(const DoorDir& door, const std::string& path) {
   RequireWorkFolders(door, path, "cannot remove");
-  if (::unlinkat(door.fd(), path.c_str(), 0) == 0) return true;
-  if (errno == ENOENT) return false;
-  ThrowFileError(errno, IoKind::kOther, path, "cannot remove");
+  return ::unlinkat(door.fd(), path.c_str(), 0) == 0 ? 0 : errno;
 }
 
 void SyncExactDirectory(const DoorDir& door, const std::string& path) {
@@ -144,6 +174,14 @@ bool RenameExactReplacing(const DoorDir& door, const std::string& from, const st
 int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
+  return TryRenameInCheckedFolders(door, from, to);
+}
+
+void RequireExactWorkFolders(const DoorDir& door, const std::string& path) {
+  RequireWorkFolders(door, path, "cannot rename");
+}
+
+int TryRenameInCheckedFolders(const DoorDir& door, const std::string& from, const std::string& to) {
   return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? 0 : errno;
 }
 

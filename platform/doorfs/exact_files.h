@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,27 @@
 #include "platform/doorfs/files.h"
 
 namespace vak {
+
+// What the listing says an entry is. Unsure is a symbolic link (a room may
+// be a link to a plain file) or a file system whose listing does not give
+// types: only a status call on the file itself settles it.
+enum class ListedType : uint8_t { kPlainFile, kOther, kUnsure };
+
+// Calls back with every name of the door directory and what the listing
+// says it is, which spares a status call per entry of a directory of
+// thousands of rooms. 0, or the DOS code when the directory could not be
+// opened or read whole.
+int ListDoorDirectory(const DoorDir& door,
+                      const std::function<void(std::string_view name, ListedType type)>& visit);
+
+// What an entry is, a symbolic link not followed.
+enum class EntryKind { kMissing, kLink, kFolder, kPlainFile, kOther };
+struct ExactEntry {
+  EntryKind kind = EntryKind::kMissing;
+  bool readOnly = false;  // a plain file without any write permission
+};
+// An entry that cannot be looked at counts as missing.
+ExactEntry LookAtExactEntry(const DoorDir& door, const std::string& path);
 
 // Opens a file for reading; throws RunTimeError when it cannot be opened.
 InputFile OpenExactForReading(const DoorDir& door, const std::string& path);
@@ -58,6 +81,9 @@ void MakeExactDirectory(const DoorDir& door, const std::string& path);
 bool RemoveExactDirectory(const DoorDir& door, const std::string& path);
 // Removes a file whatever its permissions; false when it is not there.
 bool RemoveExactFile(const DoorDir& door, const std::string& path);
+// The same, giving back 0 or the errno of the failure (ENOENT: it was not
+// there), for a step that goes on past a file that stops it.
+[[nodiscard]] int TryRemoveExactFile(const DoorDir& door, const std::string& path);
 // Waits until the entries of a folder ("" for the door directory) are on
 // the disk.
 void SyncExactDirectory(const DoorDir& door, const std::string& path);
@@ -69,6 +95,14 @@ bool RenameExactReplacing(const DoorDir& door, const std::string& from, const st
 // is gone), for callers that tell the sysop why a file stops them. A work
 // folder on the way that is a link still throws RunTimeError.
 [[nodiscard]] int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
+// Throws RunTimeError when a work folder on the way to `path` is a link, as
+// the operations above do before each call.
+void RequireExactWorkFolders(const DoorDir& door, const std::string& path);
+// The rename of TryRenameExactReplacing for files of folders the caller
+// held to RequireExactWorkFolders once: it never throws, so that thousands
+// of them can be made on several threads at once.
+[[nodiscard]] int TryRenameInCheckedFolders(const DoorDir& door, const std::string& from,
+                                            const std::string& to);
 
 enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
 // Renames to a name that must not exist; a target that exists is never

@@ -45,7 +45,11 @@ int TryWriteAll(int fd, const char* data, size_t size) {
 }
 
 bool IsReadOnlyFileMode(mode_t mode) {
-  return S_ISREG(mode) && (mode & 0222) == 0;
+  return S_ISREG(mode) && IsReadOnlyPermissions(mode);
+}
+
+bool IsReadOnlyPermissions(mode_t permissions) {
+  return (permissions & 0222) == 0;
 }
 
 std::string NextTemporaryName(const std::string& folder) {

@@ -86,6 +86,9 @@ std::string NextTemporaryName(const std::string& folder);
 
 // A plain file without any write permission: DOS's read-only attribute.
 bool IsReadOnlyFileMode(mode_t mode);
+// The same for a plain file's permission bits alone (as ExactFileMode and
+// ExactPlainFileMode give them).
+bool IsReadOnlyPermissions(mode_t permissions);
 
 // The folder part of a path as the *at() calls take it ("" for none).
 std::string FolderOf(const std::string& path);

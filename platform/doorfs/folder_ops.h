@@ -43,5 +43,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> IdentifyFile(const DoorDir& door, std::string_view dosPath);
+// Whether two paths (relative to the working directory, links followed)
+// name one entry on disk; false when either cannot be looked at.
+bool IsSameEntry(const std::string& a, const std::string& b);
 
 }  // namespace vak

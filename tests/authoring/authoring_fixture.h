@@ -34,7 +34,7 @@ class AuthoringTest : public ConsoleTest {
     state.roomFileName = "RM1.vak";
     state.roomShown = true;
     state.shownOptions = {
-        {"Up the drive", 2, false}, {"Round the back", 0, false}, {"Wait", 5, false}};
+        {"Up the drive", {LinkKind::kRoom, 2}}, {"Round the back", {}}, {"Wait", {LinkKind::kRoom, 5}}};
     state.history.Push(1);
   }
 

@@ -218,7 +218,7 @@ TEST_F(PageCommitTest, MarkerInsideABodyLineCountsAsOnScreen) {
                                      "Inline door", "0",    "More text", "`O",     "Stairs",
                                      "7",           "`O",   "Cellar",    "0"};
   door.WriteLines("RM1.VAK", parent);
-  state.shownOptions = {{"Inline door", 0, false}, {"Stairs", 7, false}, {"Cellar", 0, false}};
+  state.shownOptions = {{"Inline door", {}}, {"Stairs", {LinkKind::kRoom, 7}}, {"Cellar", {}}};
   io.Type(PageKeys());
   Offer(3);
   parent[13] = "13";

@@ -46,8 +46,8 @@ TEST_F(PageDisplayTest, DrawsHeaderBodyAndOptionsAsCallersSeeThem) {
             " ( 2 ) Go south");
   ASSERT_EQ(state.shownOptions.size(), 2u);
   EXPECT_EQ(state.shownOptions[0].label, "Go north");
-  EXPECT_EQ(state.shownOptions[0].link, 2);
-  EXPECT_EQ(state.shownOptions[1].link, 0);
+  EXPECT_EQ(state.shownOptions[0].target.room, 2);
+  EXPECT_EQ(state.shownOptions[1].target.room, 0);
 }
 
 TEST_F(PageDisplayTest, MarkerWithinALineTakesTheNextTwoLinesAndTheLineGoesOn) {
@@ -56,7 +56,7 @@ TEST_F(PageDisplayTest, MarkerWithinALineTakesTheNextTwoLinesAndTheLineGoesOn) {
   EXPECT_EQ(Row(4), "Doors: ( 1 ) left and more");
   EXPECT_EQ(Row(5), "after");
   ASSERT_EQ(state.shownOptions.size(), 1u);
-  EXPECT_EQ(state.shownOptions[0].link, 3);
+  EXPECT_EQ(state.shownOptions[0].target.room, 3);
 }
 
 TEST_F(PageDisplayTest, HeaderColoursAndTheColourLeftForThePrompt) {
@@ -132,8 +132,8 @@ TEST_F(PageDisplayTest, OptionLinksAreReadFromTheLineAfterTheLabel) {
   ASSERT_EQ(state.shownOptions.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(state.shownOptions[i].label, expected[i].label) << i;
-    EXPECT_EQ(state.shownOptions[i].link, expected[i].link) << i;
-    EXPECT_EQ(state.shownOptions[i].broken, expected[i].broken) << i;
+    EXPECT_EQ(state.shownOptions[i].target.room, expected[i].link) << i;
+    EXPECT_EQ(state.shownOptions[i].target.kind == LinkKind::kBroken, expected[i].broken) << i;
   }
   // The line after an empty link line is body text again, and every option,
   // the broken one too, is shown.
@@ -150,7 +150,7 @@ TEST_F(PageDisplayTest, ShowsEveryOptionBeyondTen) {
   door.WriteRoom(1, "Hub", {"Many ways."}, options);
   Show(1);
   ASSERT_EQ(state.shownOptions.size(), 12u);
-  EXPECT_EQ(state.shownOptions[10].link, 11);
+  EXPECT_EQ(state.shownOptions[10].target.room, 11);
   EXPECT_EQ(Row(15), " ( 11 ) Way 11");
   EXPECT_EQ(Row(16), " ( 12 ) Way 12");
 }
@@ -350,7 +350,7 @@ TEST_F(PageDisplayTest, WithoutRoomOneTheLowestRoomIsShown) {
 TEST_F(PageDisplayTest, WithoutAnyRoomSaysSoAndLeavesThePromptColour) {
   door.WriteRoom(30, "Beyond the count", {});
   std::vector<std::string> before = door.Names();
-  state.shownOptions.push_back({"old", 2, false});
+  state.shownOptions.push_back({"old", {LinkKind::kRoom, 2}});
   Show(1);
   EXPECT_FALSE(state.roomShown);
   EXPECT_TRUE(state.shownOptions.empty());

@@ -205,7 +205,7 @@ def check_json(door):
 # be found on that door.
 KIND_CASES = [
     ("missing-room", lambda d: (set_count(d, 25), add_option(d, 1, "24")),
-     [("missing-room", 1, 5, "RM1.VAK")]),
+     [("missing-room", 1, 5, "RM1.VAK")] + [("gap", n, None, f"RM{n}.VAK") for n in (23, 24, 25)]),
     ("link-above-count", lambda d: add_option(d, 1, "40"),
      [("link-above-count", 1, 5, "RM1.VAK")]),
     ("bad-link", lambda d: add_option(d, 1, "north"), [("bad-link", 1, 5, "RM1.VAK")]),
@@ -218,6 +218,8 @@ KIND_CASES = [
      [("link-above-count", 1, 5, "RM1.VAK")]),
     ("orphan", make_orphan, [("orphan", 23, None, "RM23.VAK")]),
     ("stray-room", lambda d: new_room(d, 23, [1]), [("stray-room", 23, None, "RM23.VAK")]),
+    # A room deleted by hand, no link left to it; a notice, check still ends with 0.
+    ("gap", lambda d: set_count(d, 23), [("gap", 23, None, "RM23.VAK")]),
     ("two-spellings-room", lambda d: shutil.copy(os.path.join(d, "RM3.VAK"),
                                                  os.path.join(d, "rm3.vak")),
      [("two-spellings", 3, None, "RM3.VAK")]),
@@ -265,21 +267,52 @@ KIND_CASES = [
 ]
 
 
+# Kinds of a link that leads somewhere, whose finding names the room it
+# leads to in "target".
+LINK_KINDS = {"missing-room", "link-above-count", "negative-link", "inexact-link"}
+# Kinds that tell the sysop of something without being a fault.
+NOTICES = {"gap"}
+
+
 def case_check_finds_each_kind(args, how, expected):
     with Door(args) as door:
         how(door.path)
         result, findings, summary = check_json(door)
-        expect_status(result, 1)
+        expect_status(result, 0 if all(kind in NOTICES for kind, *_ in expected) else 1)
         got = [(f["kind"], f["room"], f["option"], f["file"]) for f in findings]
         for finding in expected:
             check(finding in got, f"expected {finding}; got {show(result)}")
         kinds = {kind for kind, *_ in expected}
         check(all(f["kind"] in kinds for f in findings), f"other findings too: {show(result)}")
         for f in findings:
-            check(set(f) == {"kind", "room", "option", "file", "detail"} and f["detail"],
+            check(set(f) == {"kind", "room", "option", "file", "target", "detail"} and f["detail"],
                   f"the fields of {f}")
+            check((f["target"] is not None) == (f["kind"] in LINK_KINDS), f"the target of {f}")
         check(summary["findings"] == len(findings) and
               sum(summary["counts"].values()) == len(findings), f"the summary: {show(result)}")
+
+
+def case_check_names_the_target_and_the_count_line(args):
+    """A link finding carries the room it leads to in a field of its own;
+    a count file line that is no number is named, with its text unless the
+    count file is a link (its target may be any file the job can read)."""
+    with Door(args) as door:
+        add_option(door.path, 1, "40")
+        result, findings, _ = check_json(door)
+        check([f["target"] for f in findings] == [40], show(result))
+        write(door.path, "VAK.DAT", CRLF.join(["22", "", "0", "zero", "0"]) + CRLF)
+        result, findings, _ = check_json(door)
+        got = {f["kind"]: f for f in findings}
+        check(got["bad-count-file"]["detail"].startswith("line 4 is not a number ('zero')"),
+              show(result))
+        secret = os.path.join(door.top, "secret")
+        write(door.top, "secret", CRLF.join(["22", "hunter2", "0", "0"]) + CRLF)
+        os.remove(os.path.join(door.path, "VAK.DAT"))
+        os.symlink(secret, os.path.join(door.path, "VAK.DAT"))
+        result = door.run("check")
+        expect_status(result, 1)
+        check("bad-count-file: VAK.DAT: line 2 is not a number," in result.stdout and
+              "hunter2" not in result.stdout, show(result))
 
 
 def case_check_clean_door(args):
@@ -512,6 +545,7 @@ CASES = {
     **{f"check_finds.{name}": (lambda a, h=how, e=expected: case_check_finds_each_kind(a, h, e))
        for name, how, expected in KIND_CASES},
     "check_clean_door": case_check_clean_door,
+    "check_names_the_target_and_the_count_line": case_check_names_the_target_and_the_count_line,
     "check_text_sorted": case_check_text_sorted,
     "check_held_work_files": case_check_held_work_files,
     "check_refuses_while_changed": case_check_refuses_while_changed,

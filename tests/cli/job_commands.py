@@ -192,6 +192,23 @@ def case_export_makes_the_pack_folder(args):
         check(names == expected, f"the pack holds {names}, not {expected}")
 
 
+def case_pack_name_with_its_extension(args):
+    """A name typed as the pack's file name, NAME.PAK in any case, is the
+    pack NAME on both commands, so what export writes import finds."""
+    for exported, imported in (("AUTUMN.PAK", "AUTUMN"), ("AUTUMN.pak", "autumn.Pak"),
+                               ("AUTUMN", "AUTUMN.PAK")):
+        with Door(args) as door:
+            result = door.run("export", exported)
+            expect(result, 0, stdout_words=["exported 6 rooms to PACK/AUTUMN.PAK"])
+            packs = sorted(os.listdir(os.path.join(door.path, "pack")))
+            check("AUTUMN.PAK" in packs and not any(".PAK.PAK" in p.upper() for p in packs),
+                  f"export {exported}: the pack folder holds {packs}")
+            result = door.run("import", imported, "--yes")
+            expect(result, 0)
+            check(result.stdout.upper().startswith("IMPORTED 6 ROOMS FROM PACK/AUTUMN.PAK;"),
+                  f"import {imported}: {show(result)}")
+
+
 # --- refusals and failures ----------------------------------------------------
 
 def case_refusals_change_nothing(args):
@@ -486,6 +503,7 @@ CASES = {
     "jobs_leave_what_the_screens_leave": case_jobs_leave_what_the_screens_leave,
     "a_room_del_cannot_delete": case_a_room_del_cannot_delete,
     "export_makes_the_pack_folder": case_export_makes_the_pack_folder,
+    "pack_name_with_its_extension": case_pack_name_with_its_extension,
     "refusals_change_nothing": case_refusals_change_nothing,
     "forced_renumbering_goes_on": case_forced_renumbering_goes_on,
     "another_copy_holds_the_lock": case_another_copy_holds_the_lock,

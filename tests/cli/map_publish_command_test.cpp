@@ -150,7 +150,14 @@ TEST_F(MapPublishCommandTest, PublishMakesTheSiteAndRefusesOtherFolders) {
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, "published 2 rooms to " + site.string() + "\n");
   EXPECT_TRUE(fs::exists(site / "room2.html"));
-  EXPECT_EQ(Vakedit({"-C", door.path(), "publish", site.string()}).status, 0);
+  auto hasLegend = [&site] {
+    std::ifstream in(site / "map.html");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("id=\"legend\"") != std::string::npos;
+  };
+  EXPECT_FALSE(hasLegend());  // a site for callers
+  EXPECT_EQ(Vakedit({"-C", door.path(), "publish", "--sysop", site.string()}).status, 0);
+  EXPECT_TRUE(hasLegend());
 
   fs::create_directories(work / "mine");
   CliRun refused = Vakedit({"-C", door.path(), "publish", (work / "mine").string()});

@@ -46,13 +46,45 @@ def expect_equal(what, got, wanted):
         raise Failure(f"{what}: unexpected {extra}, missing {lacking}")
 
 
+# What a run of vakedit leaves in the demo folder of a source tree; planted
+# there before each install and package, neither may ship it.
+STRAY = "VAKEDIT.LCK"
+
+
+def tracked_demo(source):
+    """The demo adventure's files as git tracks them (the folder's own
+    listing, less the planted stray file, outside a git checkout)."""
+    listed = subprocess.run(["git", "-C", source, "ls-files", "examples/demo"],
+                            capture_output=True, text=True)
+    if listed.returncode == 0 and listed.stdout.strip():
+        return sorted(Path(line).name for line in listed.stdout.splitlines())
+    return sorted(name for name in os.listdir(Path(source) / "examples" / "demo")
+                  if name != STRAY)
+
+
+class StrayInDemo:
+    """A stray file in the source's demo folder while the block runs, removed
+    after unless it was there before."""
+
+    def __init__(self, source):
+        self.path = Path(source) / "examples" / "demo" / STRAY
+
+    def __enter__(self):
+        self.planted = not self.path.exists()
+        if self.planted:
+            self.path.write_bytes(b"")
+
+    def __exit__(self, *exc):
+        if self.planted:
+            self.path.unlink(missing_ok=True)
+
+
 def demo_files(source, prefix):
-    return [f"{prefix}/share/vakedit/demo/{name}"
-            for name in sorted(os.listdir(Path(source) / "examples" / "demo"))]
+    return [f"{prefix}/share/vakedit/demo/{name}" for name in tracked_demo(source)]
 
 
 def expect_demo_bytes(source, installed_demo):
-    for name in os.listdir(Path(source) / "examples" / "demo"):
+    for name in tracked_demo(source):
         shipped = (Path(source) / "examples" / "demo" / name).read_bytes()
         if (Path(installed_demo) / name).read_bytes() != shipped:
             raise Failure(f"demo file {name} is not byte for byte the shipped one")
@@ -167,7 +199,8 @@ def case_manual(args):
 def case_install(args):
     with tempfile.TemporaryDirectory() as stage:
         env = dict(os.environ, DESTDIR=stage)
-        run(["cmake", "--install", args.build, "--prefix", "/usr/local"], env=env)
+        with StrayInDemo(args.source):
+            run(["cmake", "--install", args.build, "--prefix", "/usr/local"], env=env)
         prefix = "usr/local"
         expect_equal("installed files", files_under(stage), sorted([
             f"{prefix}/bin/vakedit",
@@ -193,8 +226,9 @@ def case_deb(args):
     need("cpack", "dpkg-deb", "dpkg", "lintian", "man", "groff")
     architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
     with tempfile.TemporaryDirectory() as work:
-        run(["cpack", "--config", Path(args.build) / "CPackConfig.cmake", "-G", "DEB",
-             "-B", work])
+        with StrayInDemo(args.source):
+            run(["cpack", "--config", Path(args.build) / "CPackConfig.cmake", "-G", "DEB",
+                 "-B", work])
         deb = Path(work) / f"vakedit_{args.version}_{architecture}.deb"
         if not deb.exists():
             raise Failure(f"no {deb.name} among {os.listdir(work)}")

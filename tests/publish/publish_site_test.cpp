@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <filesystem>
@@ -24,13 +25,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Rooms 1, 2 and 4 are reached from the entrance, 5 is not, 6 is above the
+// count.
 void WriteSmallDoor(const TempDoor& door) {
-  door.WriteCount(4);
+  door.WriteCount(5);
   door.WriteLines("VAK.CFG", {"SYSOPFIRST Ann", "SYSOPLAST Lee"});
   door.WriteRoom(1, "The <b>Gate</b>", {"Rain."}, {{"In", "2"}, {"Wait", "0"}}, "Ann");
-  door.WriteRoom(2, "The Hall", {}, {{"Down", "4"}}, "Bob");
+  door.WriteRoom(2, "The Hall", {}, {{"Down", "4"}, {"Back", "1"}, {"Up", "6"}}, "Bob");
   door.WriteRoom(4, "The Cellar", {}, {}, "Ann");
+  door.WriteRoom(5, "Lost", {}, {}, "Cy");
   door.WriteRoom(6, "Stray", {}, {}, "Cy");
+}
+
+// Where each of these strings first stands in `text`, npos for none.
+std::vector<size_t> Positions(const std::string& text, const std::vector<std::string>& parts) {
+  std::vector<size_t> at;
+  for (const std::string& part : parts) at.push_back(text.find(part));
+  return at;
+}
+
+std::string ContentsEntry(int room) {
+  std::string number = std::to_string(room);
+  return "<a href=\"room" + number + ".html\"><span class=\"number\">" + number + "</span>";
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -71,43 +87,93 @@ class PublishSiteTest : public ::testing::Test {
                    ("site-" + fs::path(door.path()).filename().string());
 };
 
-TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheIndexAndTheStyleSheet) {
+TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheContentsAuthorsMapAndStyleSheet) {
   fs::path site = place / "site";
   Published published = Publish(door, site);
   ASSERT_EQ(published.result.refusal, "");
-  EXPECT_EQ(published.result.pages, 3u);
-  EXPECT_EQ(published.result.authors, 2u);
-  EXPECT_EQ(Names(site), (std::set<std::string>{".vakedit-site", "index.html", "room1.html",
-                                                "room2.html", "room4.html", "style.css"}));
+  EXPECT_EQ(published.result.pages, 4u);
+  EXPECT_EQ(published.result.authors, 3u);
+  EXPECT_EQ(Names(site),
+            (std::set<std::string>{".vakedit-site", "authors.html", "index.html", "map.html",
+                                   "room1.html", "room2.html", "room4.html", "room5.html",
+                                   "style.css"}));
   EXPECT_EQ(Names(place), std::set<std::string>{"site"});
 
+  // Without a door or board name the site goes by the entrance's title.
   std::string index = ReadFile(site / "index.html");
-  EXPECT_NE(index.find("<a href=\"room1.html\">room 1, The &lt;b&gt;Gate&lt;/b&gt;</a>"),
+  EXPECT_NE(index.find("<title>The &lt;b&gt;Gate&lt;/b&gt;</title>"), std::string::npos);
+  EXPECT_NE(index.find("<h1>The &lt;b&gt;Gate&lt;/b&gt;</h1>"), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"room1.html\">Start reading</a>"), std::string::npos);
+  EXPECT_NE(index.find("4 rooms, written by 3 authors."), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"map.html\">"), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"authors.html\">"), std::string::npos);
+  std::vector<size_t> order = Positions(index, {"<h2>Contents</h2>", ContentsEntry(1), ContentsEntry(2),
+                                                ContentsEntry(4), "<h2>Other rooms</h2>",
+                                                ContentsEntry(5)});
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.back() != std::string::npos)
+      << index;
+  EXPECT_NE(index.find(ContentsEntry(1) + " The &lt;b&gt;Gate&lt;/b&gt;</a> by Ann</li>"),
             std::string::npos);
-  EXPECT_NE(index.find("3 rooms, written by 2 authors."), std::string::npos);
-  std::map<std::string, SvgItem> map = SvgItems(index);
+  EXPECT_EQ(index.find("room6.html"), std::string::npos);
+  EXPECT_EQ(index.find("<b>"), std::string::npos);
+
+  // Most rooms first, authors of as many in name order.
+  std::string authors = ReadFile(site / "authors.html");
+  order = Positions(authors, {"<h2>Ann, 2 rooms</h2>", ContentsEntry(1), ContentsEntry(4),
+                              "<h2>Bob, 1 room</h2>", ContentsEntry(2), "<h2>Cy, 1 room</h2>",
+                              ContentsEntry(5)});
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.back() != std::string::npos)
+      << authors;
+
+  std::string mapPage = ReadFile(site / "map.html");
+  std::map<std::string, SvgItem> map = SvgItems(mapPage);
   EXPECT_EQ(map["room1"].text, "1  The <b>Gate</b>");
   EXPECT_EQ(map["room2"].link, "room2.html");
   EXPECT_EQ(map["room6"].link, "");  // above the count: no page
-  EXPECT_EQ(index.find("<b>"), std::string::npos);
+  EXPECT_EQ(mapPage.find("<b>"), std::string::npos);
 }
 
-TEST_F(PublishSiteTest, LargeDoorsIndexMapShowsTheEntrancesNeighbourhood) {
+// Callers are shown no marks of the sysop's (orphans, rooms above the
+// count, pages being written) nor their legend; the sysop's own site keeps
+// them.
+TEST_F(PublishSiteTest, SysopMarksOnlyOnTheSysopsSite) {
+  door.WriteLines("NODES.VAK", {"0", "0", "0", "0", "2", "1", "END"});
+  for (bool sysop : {false, true}) {
+    SCOPED_TRACE(sysop ? "for the sysop" : "for callers");
+    fs::path site = place / (sysop ? "sysop" : "callers");
+    std::ostringstream diagnostics;
+    ASSERT_EQ(PublishSite(door.dir(), site, diagnostics, PublishOptions{sysop}).refusal, "");
+    std::string mapPage = ReadFile(site / "map.html");
+    std::map<std::string, SvgItem> map = SvgItems(mapPage);
+    EXPECT_EQ(mapPage.find("id=\"legend\"") != std::string::npos, sysop);
+    EXPECT_EQ(map["room5"].classes.count("orphan"), sysop ? 1u : 0u);
+    EXPECT_EQ(map["room6"].classes.count("above-count"), sysop ? 1u : 0u);
+    EXPECT_EQ(map["room2"].classes.count("writing"), sysop ? 1u : 0u);
+    EXPECT_EQ(map["room2"].text.find("writing") != std::string::npos, sysop) << map["room2"].text;
+    EXPECT_EQ(ReadFile(site / "room2.html").find("above the count") != std::string::npos, sysop);
+  }
+}
+
+TEST_F(PublishSiteTest, LargeDoorsMapShowsTheEntrancesNeighbourhoodAndTheContentsEveryRoom) {
   TempDoor large;
   WriteTreeDoor(large, 600);
   fs::path site = place / "large";
   Published published = Publish(large, site);
   ASSERT_EQ(published.result.refusal, "");
   EXPECT_EQ(published.result.pages, 600u);
-  std::string index = ReadFile(site / "index.html");
-  EXPECT_NE(index.find("The map shows the 255 rooms nearest the entrance."), std::string::npos);
+  std::string mapPage = ReadFile(site / "map.html");
+  EXPECT_NE(mapPage.find("The map shows the 255 rooms nearest the entrance; the "
+                         "<a href=\"index.html\">contents</a> list all 600."),
+            std::string::npos);
   EXPECT_NE(published.diagnostics.find("drawing the 255 rooms within 7 options of room 1"),
             std::string::npos)
       << published.diagnostics;
-  std::map<std::string, SvgItem> map = SvgItems(index);
+  std::map<std::string, SvgItem> map = SvgItems(mapPage);
   EXPECT_TRUE(map.count("room255"));
   EXPECT_FALSE(map.count("room256"));
   EXPECT_EQ(map["beyond256"].link, "room256.html");
+  std::string index = ReadFile(site / "index.html");
+  for (int room : {1, 255, 256, 600}) EXPECT_NE(index.find(ContentsEntry(room)), std::string::npos);
 }
 
 TEST_F(PublishSiteTest, PreviousSiteIsReplacedWhole) {

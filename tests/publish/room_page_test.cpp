@@ -10,7 +10,8 @@
 namespace vak::test {
 namespace {
 
-const SiteRooms kSite{5, [](RoomNumber room) { return room == 1 || room == 2 || room == 5; }};
+const SiteRooms kSite{5, [](RoomNumber room) { return room == 1 || room == 2 || room == 5; },
+                      "The Door", false};
 const SysopNames kNames{"Ann", "Lee"};
 
 RoomLines Room(std::vector<std::string> body, std::string title = "The Cellar",
@@ -20,20 +21,27 @@ RoomLines Room(std::vector<std::string> body, std::string title = "The Cellar",
   return lines;
 }
 
+// The screen's blocks: the header's rows, the text, the options' list.
 std::string ScreenPart(const std::string& html) {
-  size_t start = html.find("<pre class=\"screen\">");
-  size_t end = html.rfind("</pre>");
+  const std::string open = "<div class=\"screen\">\n";
+  size_t start = html.find(open);
+  size_t end = html.rfind("</div>");
   EXPECT_NE(start, std::string::npos);
-  start += std::string_view("<pre class=\"screen\">").size();
-  return html.substr(start, end - start);
+  return html.substr(start + open.size(), end - start - open.size());
 }
 
-// The text a reader sees: the site's own tags left out, references decoded.
-// Fails the test on any tag that is not one of the site's own.
-std::string VisibleText(const std::string& screen) {
+// The text a reader sees, a row a line: the site's own tags left out,
+// references decoded. Fails the test on any tag that is not one of the
+// site's own.
+std::string VisibleText(std::string screen) {
+  // The blocks that hold rows of their own start with a line break.
+  for (const char* opening : {"<pre class=\"body\">\n", "<ol class=\"options\">\n", "</pre>\n", "</ol>\n"}) {
+    for (size_t at; (at = screen.find(opening)) != std::string::npos;)
+      screen.erase(at, std::string_view(opening).size());
+  }
   static const std::regex kTag("<[^>]*>");
   static const std::regex kOwnTag(
-      "</?(span|a)( class=\"[a-z0-9 ]+\"( href=\"room[0-9]+\\.html\")?)?>");
+      "</?(span|a|h1|p|li)( class=\"[a-z0-9 ]+\"( href=\"room[0-9]+\\.html\")?)?>");
   std::string text;
   std::sregex_iterator it(screen.begin(), screen.end(), kTag), end;
   size_t last = 0;
@@ -130,37 +138,140 @@ TEST(RoomPageTest, ColoursComeFromTheHeaderAndTheMarkup) {
   std::string screen = ScreenPart(
       RoomPageHtml(3, Room({"plain `4red", "still red `Abright", "`O", "Go", "2"}, "T", "E", "b"),
                    kNames, kSite));
-  for (const char* span : {"<span class=\"c14\">T\n", "<span class=\"c11 blink\">by Tester",
+  for (const char* span : {"<span class=\"c14\">T</span>", "<span class=\"c11 blink\">by Tester",
                            "<span class=\"c9\">-=-=", "<span class=\"c7\">plain </span>",
                            "<span class=\"c4\">red\nstill red </span>",
-                           "<span class=\"c10\">bright\n",
+                           "<span class=\"c10\">bright\n</span></pre>",
                            "<a class=\"option\" href=\"room2.html\"><span class=\"c10\"> ( 1 ) Go"}) {
     EXPECT_NE(screen.find(span), std::string::npos) << span << "\n" << screen;
   }
 }
 
+// The notes of an option that leads nowhere; the sysop's site alone says
+// where a link above the count goes, callers are simply taken to room 1.
 TEST(RoomPageTest, OptionsLeadWhereTheDoorLeads) {
   struct Case {
     const char* link;
     const char* opening;
     const char* note;
+    bool sysopOnly;
   };
   const Case kCases[] = {
-      {"2", "<a class=\"option\" href=\"room2.html\">", ""},
-      {"0", "<span class=\"option unwritten\">", "(not written yet)"},
-      {"4", "<span class=\"option missing\">", "(room 4 is missing)"},
-      {"-3", "<span class=\"option missing\">", "(room -3 is missing)"},
-      {"40", "<a class=\"option\" href=\"room1.html\">", "(room 40 is above the count: the door shows room 1)"},
-      {"abc", "<span class=\"option broken\">", "(broken link: not a room number)"},
+      {"2", "<a class=\"option\" href=\"room2.html\">", "", false},
+      {"0", "<span class=\"option unwritten\">", "(not written yet)", false},
+      {"4", "<span class=\"option missing\">", "(room 4 is missing)", false},
+      {"-3", "<span class=\"option missing\">", "(room -3 is missing)", false},
+      {"40", "<a class=\"option\" href=\"room1.html\">",
+       "(room 40 is above the count: the door shows room 1)", true},
+      {"abc", "<span class=\"option broken\">", "(broken link: not a room number)", false},
+  };
+  for (bool sysop : {false, true}) {
+    SiteRooms site = kSite;
+    site.sysopMarks = sysop;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.link) + (sysop ? " for the sysop" : " for callers"));
+      std::string screen = ScreenPart(RoomPageHtml(3, Room({"`O", "Go", c.link}), kNames, site));
+      EXPECT_NE(screen.find(std::string(c.opening) + "<span class=\"c7\"> ( 1 ) Go</span>"),
+                std::string::npos)
+          << screen;
+      const bool noted = *c.note != 0 && (sysop || !c.sysopOnly);
+      EXPECT_EQ(screen.find("<span class=\"note\">") != std::string::npos, noted);
+      EXPECT_EQ(screen.find(c.note) != std::string::npos, noted || *c.note == 0);
+    }
+  }
+}
+
+// Options each on a row of their own at the end of the room are a list of
+// links; options among the text stay where their markers stand.
+TEST(RoomPageTest, OptionsStandingTogetherAfterTheTextAreAList) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> body;
+    size_t listed;      // options in the list
+    std::string text;   // what stays in the text block, or "" for none
+  };
+  const Case kCases[] = {
+      {"text then options", {"Hi", "`O", "A", "2", "`O", "B", "0"}, 2, "Hi\n"},
+      {"colour codes beside the marker", {"Hi", "`E", "`E`O", "A", "2"}, 1, "Hi\n\n"},
+      {"options alone", {"`O", "A", "2"}, 1, ""},
+      {"an option among the text", {"Pick `O", "A", "2", "or wait."}, 0, "Pick  ( 1 ) A\nor wait.\n"},
+      {"text after the options", {"`O", "A", "2", "The end."}, 0, " ( 1 ) A\nThe end.\n"},
+      {"only the options after the last text", {"`O", "A", "2", "Or:", "`O", "B", "2"}, 1,
+       " ( 1 ) A\nOr:\n"},
+      {"two options on one row", {"`O", "A", "2", "`O`O", "B", "2", "C", "2"}, 0,
+       " ( 1 ) A\n ( 2 ) B ( 3 ) C\n"},
+      {"no options", {"Just text."}, 0, "Just text.\n"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.link);
-    std::string screen = ScreenPart(RoomPageHtml(3, Room({"`O", "Go", c.link}), kNames, kSite));
-    EXPECT_NE(screen.find(std::string(c.opening) + "<span class=\"c7\"> ( 1 ) Go</span>"),
-              std::string::npos)
+    SCOPED_TRACE(c.name);
+    std::string screen = ScreenPart(RoomPageHtml(3, Room(c.body), kNames, kSite));
+    size_t items = 0;
+    for (size_t at = 0; (at = screen.find("<li>", at)) != std::string::npos; ++at) ++items;
+    EXPECT_EQ(items, c.listed) << screen;
+    EXPECT_EQ(screen.find("<ol class=\"options\">") != std::string::npos, c.listed > 0);
+    size_t pre = screen.find("<pre class=\"body\">\n");
+    ASSERT_EQ(pre != std::string::npos, !c.text.empty()) << screen;
+    if (pre != std::string::npos) {
+      size_t start = pre + std::string_view("<pre class=\"body\">\n").size();
+      std::string block = screen.substr(start, screen.find("</pre>") - start);
+      EXPECT_EQ(VisibleText(block), c.text);
+    }
+  }
+  std::string screen = ScreenPart(RoomPageHtml(3, Room({"`O", "A", "2"}), kNames, kSite));
+  EXPECT_NE(screen.find("<li><a class=\"option\" href=\"room2.html\"><span class=\"c7\"> ( 1 ) A"
+                        "</span></a></li>"),
+            std::string::npos)
+      << screen;
+}
+
+// The heading holds the room number and the title. Where the title and
+// the author stand apart from the rest, the blanks before them are marked
+// for a narrow screen to leave out; where the title runs into the room
+// number or past the row, the rows stand as the screen shows them.
+TEST(RoomPageTest, HeaderMarksTheBlanksBeforeCentredText) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string author;
+    bool titleApart;
+    bool authorApart;
+  };
+  const Case kCases[] = {
+      {"short title", "The Cellar", "Tester", true, true},
+      {"title that meets the number", std::string(64, 't'), "Tester", false, true},
+      {"title past the row", std::string(90, 't'), "Tester", false, false},
+      {"no title", "", "Tester", false, true},
+      {"long author", "The Cellar", std::string(78, 'a'), true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RoomLines lines{"E", c.title, "B", c.author, "Body."};
+    std::string screen = ScreenPart(RoomPageHtml(3, lines, kNames, kSite));
+    std::string heading = screen.substr(0, screen.find("</h1>"));
+    EXPECT_EQ(heading.rfind("<h1 class=\"row\">", 0), 0u) << screen;
+    EXPECT_EQ(heading.find("<span class=\"pad\">") != std::string::npos, c.titleApart) << heading;
+    EXPECT_EQ(heading.find("<span class=\"title\">") != std::string::npos, c.titleApart);
+    EXPECT_EQ(screen.find("<p class=\"row byline\"><span class=\"pad\">") != std::string::npos,
+              c.authorApart)
         << screen;
-    EXPECT_EQ(screen.find("<span class=\"note\">") != std::string::npos, *c.note != 0);
-    EXPECT_NE(screen.find(c.note), std::string::npos);
+  }
+}
+
+TEST(RoomPageTest, PageIsTitledByTheRoomAndTheDoor) {
+  struct Case {
+    std::string title;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"The `4Cellar", "<title>Room 3, The Cellar - The Door</title>"},
+      {"", "<title>Room 3 - The Door</title>"},
+      {"<b>&", "<title>Room 3, &lt;b&gt;&amp; - The Door</title>"},
+  };
+  for (const Case& c : kCases) {
+    std::string html = RoomPageHtml(3, Room({}, c.title), kNames, kSite);
+    EXPECT_NE(html.find(c.shown), std::string::npos) << html;
+    EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(html.find("<main>\n<div class=\"screen\">"), std::string::npos);
   }
 }
 

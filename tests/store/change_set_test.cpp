@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/doorfs/exact_files.h"
 #include "store/room_count.h"
 #include "tests/support/temp_door.h"
 
@@ -29,7 +30,7 @@ TEST_F(ChangeSetTest, NothingChangesBeforeTheCommitAndAnAbandonedChangeLeavesNoT
     ChangeSet changes(door.dir(), "deletion of room 2");
     changes.Remove("RM2.VAK");
     changes.Move("rm3.vak", "RM2.VAK");
-    changes.Replace("RM1.VAK", 0644, "new 1");
+    changes.Replace("RM1.VAK", 0644, "new 1", "RM1.VAK");
     changes.SetRoomCount(3, 2);
     EXPECT_EQ(door.Read("RM1.VAK"), "RM1.VAK");
     EXPECT_TRUE(door.Exists("rm3.vak"));
@@ -42,7 +43,7 @@ TEST_F(ChangeSetTest, CommitAppliesEveryStepInOrderAndRemovesTheJournal) {
   ChangeSet changes(door.dir(), "deletion of room 2");
   changes.Remove("RM2.VAK");
   changes.Move("rm3.vak", "RM2.VAK");  // free only once the removal is done
-  changes.Replace("RM1.VAK", 0644, "new 1");
+  changes.Replace("RM1.VAK", 0644, "new 1", "RM1.VAK");
   changes.SetRoomCount(3, 2);
   AppliedChanges applied = changes.Commit();
   EXPECT_TRUE(applied.countWritten);
@@ -64,6 +65,52 @@ TEST_F(ChangeSetTest, CountLeftAloneWhenANodeChangedItMeanwhile) {
   EXPECT_EQ(ReadRoomCount(door.dir()).roomCount, 4);
 }
 
+// A room of two options leading to these rooms.
+std::string TwoWays(int first, int second) {
+  return "B\r\nT\r\n3\r\nA\r\n`O\r\nGo\r\n" + std::to_string(first) + "\r\n`O\r\nNew\r\n" +
+         std::to_string(second) + "\r\n";
+}
+
+struct Killed {};
+
+// A node commits a page behind room 1 (its second option, to room 10)
+// after the change read room 1 and before the staged copy replaces it.
+// The room keeps the node's link and takes the change's relink, once,
+// whether the change ends in the run or at the next start.
+TEST_F(ChangeSetTest, RoomANodeRewroteMeanwhileIsRelinkedFromItsNewBytes) {
+  struct Case {
+    const char* what;
+    Relink relink;
+    int links;       // room 1's first link as read
+    int relinked;    // what the change makes of it
+    bool killed;     // the run is killed right after room 1's rename
+  } cases[] = {
+      {"a delete's cleared link", Relink{{5}}, 5, 0, false},
+      {"a renumbering", Relink{{}, 9, {3}}, 4, 3, false},
+      {"a renumbering completed by the next start", Relink{{}, 9, {3}}, 4, 3, true},
+  };
+  for (const Case& c : cases) {
+    door.Write("RM1.VAK", TwoWays(c.links, 0));
+    {
+      ChangeSet changes(door.dir(), "compaction of the rooms", c.relink);
+      changes.Replace("RM1.VAK", 0644, TwoWays(c.relinked, 0), TwoWays(c.links, 0));
+      changes.Move("RM2.VAK", "RM7.VAK");
+      door.Write("RM1.VAK", TwoWays(c.links, 10));
+      try {
+        changes.Commit({}, [&](size_t step) {
+          if (c.killed && step == 1) throw Killed{};
+        });
+      } catch (const Killed&) {
+        EXPECT_EQ(RecoverJournal(door.dir()).kind, RecoveryKind::kCompleted) << c.what;
+      }
+    }
+    EXPECT_EQ(door.Read("RM1.VAK"), TwoWays(c.relinked, 10)) << c.what;
+    EXPECT_FALSE(door.Exists(std::string(kJournalFolder))) << c.what;
+    door.Write("RM2.VAK", "RM2.VAK");
+    (void)RemoveExactFile(door.dir(), "RM7.VAK");
+  }
+}
+
 TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
   struct Case {
     const char* name;
@@ -73,7 +120,7 @@ TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
       {"a read-only room",
        [](const TempDoor& door) {
          ChangeSet changes(door.dir(), "compaction of the rooms");
-         changes.Replace("RM1.VAK", 0444, "new");
+         changes.Replace("RM1.VAK", 0444, "new", "RM1.VAK");
        },
        " RM1.VAK is read-only; nothing was changed. "},
       {"a change already under way",

@@ -41,6 +41,30 @@ TEST(SysopNamesTest, KeyRules) {
   }
 }
 
+// The site's title comes from the same file by the same rules.
+TEST(SysopNamesTest, DoorAndBoardNames) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string door;
+    std::string board;
+  } cases[] = {
+      {"both", {"BBSNAME The Brass Lantern", "SYSOPFIRST Ann", "DOORTITLE Hollowhour"},
+       "Hollowhour", "The Brass Lantern"},
+      {"any separator, blanks kept", {"DOORTITLE=Hollow ", "BBSNAME:Lantern"}, "Hollow ", "Lantern"},
+      {"other capitals", {"DoorTitle Hollow", "bbsname Lantern"}, "", ""},
+      {"later line wins", {"DOORTITLE Old", "DOORTITLE New"}, "New", ""},
+      {"the sysop's names are not the door's", {"SYSOPFIRST Ann", "SYSOPLAST Lee"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    TempDoor door;
+    door.WriteLines("VAK.CFG", c.lines);
+    DoorNames names = ReadDoorNames(door.dir());
+    EXPECT_EQ(names.doorTitle, c.door) << c.name;
+    EXPECT_EQ(names.boardName, c.board) << c.name;
+  }
+}
+
 TEST(SysopNamesTest, FileShapes) {
   struct Case {
     const char* name;

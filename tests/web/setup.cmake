@@ -1,7 +1,13 @@
-# Installs puppeteer-core when node_modules is missing, then publishes the
-# sites the browser test opens with the real vakedit: the demo adventure
-# (from a copy, so the shipped one stays untouched) and the hostile door.
-if(NOT EXISTS ${WEB_DIR}/node_modules/puppeteer-core)
+# Installs the browser tests' npm packages (puppeteer-core, axe-core,
+# vnu-jar) when any is missing, then publishes the sites the tests open
+# with the real vakedit: the demo adventure (from a copy, so the shipped
+# one stays untouched) for callers and for the sysop, and the hostile door.
+foreach(package puppeteer-core axe-core vnu-jar)
+  if(NOT EXISTS ${WEB_DIR}/node_modules/${package})
+    set(install_packages TRUE)
+  endif()
+endforeach()
+if(install_packages)
   execute_process(COMMAND ${NPM} ci --no-audit --no-fund WORKING_DIRECTORY ${WEB_DIR}
                   RESULT_VARIABLE installed)
   if(NOT installed EQUAL 0)
@@ -15,8 +21,14 @@ execute_process(COMMAND ${HOSTILE_DOOR} ${SITES}/hostile-door RESULT_VARIABLE wr
 if(NOT written EQUAL 0)
   message(FATAL_ERROR "writing the hostile door failed")
 endif()
-foreach(site demo hostile)
-  execute_process(COMMAND ${VAKEDIT} -C ${SITES}/${site}-door publish ${SITES}/${site}-site
+foreach(site demo demo-sysop hostile)
+  set(door ${site})
+  set(options "")
+  if(site STREQUAL "demo-sysop")
+    set(door demo)
+    set(options --sysop)
+  endif()
+  execute_process(COMMAND ${VAKEDIT} -C ${SITES}/${door}-door publish ${options} ${SITES}/${site}-site
                   RESULT_VARIABLE published)
   if(NOT published EQUAL 0)
     message(FATAL_ERROR "vakedit publish of the ${site} door failed with ${published}")

@@ -1,18 +1,22 @@
 // The published sites in a real browser: Debian's headless Chromium driven
-// by puppeteer-core, with animations off so blinking text cannot make a
-// check flaky. Each check prints one line; any failure ends with status 1.
-import { mkdtempSync, rmSync } from 'node:fs';
+// by puppeteer-core over HTTP, with animations off so blinking text cannot
+// make a check flaky. Each check prints one line; any failure ends with
+// status 1.
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { serveFolder, sitePages } from './site_server.mjs';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) =>
     (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
-const demo = path.join(args.sites, 'demo-site');
-const hostile = path.join(args.sites, 'hostile-site');
-const pageUrl = (site, name) => pathToFileURL(path.join(site, name)).href;
+const server = await serveFolder(path.resolve(args.sites));
+const demo = 'demo-site';
+const hostile = 'hostile-site';
+const pageUrl = (site, name) => `${server.base}/${site}/${name}`;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
 function check(name, ok, detail = '') {
@@ -25,6 +29,9 @@ const cssRgb = (hex) => `rgb(${rgb(hex).join(', ')})`;
 const YELLOW = '#ffff55';   // colour 14, room 1's title and options
 const CYAN = '#55ffff';     // colour 11, room 1's author
 const GREY = '#aaaaaa';     // colour 7, the body
+// Colours too dark on black, lifted to the nearest of their hue that reads.
+const LIFTED_BLUE = '#5e5eff';  // colour 9 (and 1), the separator
+const LIFTED_GREY = '#757575';  // colour 8 (and 0), room 1's last line
 
 async function openPage(browser) {
   const page = await browser.newPage();
@@ -36,7 +43,7 @@ async function openPage(browser) {
 // The colour of the text element of the screen that contains `text`.
 async function colourOf(page, text) {
   return page.evaluate((wanted) => {
-    const spans = [...document.querySelectorAll('pre.screen span')];
+    const spans = [...document.querySelectorAll('.screen span[class^="c"]')];
     const span = spans.find((s) => s.textContent.includes(wanted));
     return span ? getComputedStyle(span).color : null;
   }, text);
@@ -44,7 +51,7 @@ async function colourOf(page, text) {
 
 async function rectOf(page, text) {
   return page.evaluate((wanted) => {
-    const spans = [...document.querySelectorAll('pre.screen span')];
+    const spans = [...document.querySelectorAll('.screen span[class^="c"]')];
     const span = spans.find((s) => s.textContent.includes(wanted));
     if (!span) return null;
     const range = document.createRange();
@@ -94,6 +101,8 @@ async function checkColours(browser) {
     ['author', 'by Lamplighter', CYAN],
     ['body', 'The last bus coughs away', GREY],
     ['option', 'Walk up the gravel drive', YELLOW],
+    ['separator', '-=-=-=-=', LIFTED_BLUE],
+    ['dark grey line', 'This house is kept by', LIFTED_GREY],
   ];
   for (const [what, text, hex] of expected) {
     const colour = await colourOf(page, text);
@@ -112,6 +121,10 @@ async function checkColours(browser) {
     check(`screenshot shows no stray colour in the ${what}`, elsewhere === 0, `${elsewhere}`);
   }
   const gap = await rectOf(page, 'Room # 1');
+  const title = await rectOf(page, 'The Gate of Hollowhour House');
+  check('on a desktop the title stands on the room number\'s row, at the door\'s column',
+        gap && title && Math.abs(gap.y - title.y) < 1 &&
+        Math.abs(title.x - gap.x - 25 * (gap.width / 8)) < 1, JSON.stringify({ gap, title }));
   if (gap) {
     // The blank stretch between "Room # 1" and the centred title.
     const blankRect = { x: gap.x + gap.width + 10, y: gap.y, width: 80, height: gap.height };
@@ -126,7 +139,8 @@ async function checkLinks(browser) {
   const page = await openPage(browser);
   await page.goto(pageUrl(demo, 'index.html'));
   const heading = await page.$eval('h1', (h) => h.textContent);
-  check('index names the entrance', heading === 'The Gate of Hollowhour House', heading);
+  check('index names the door and the board', heading === 'Hollowhour House on The Brass Lantern BBS',
+        heading);
   const route = [
     ['a[href="room1.html"]', 'room1.html', 'The Gate of Hollowhour House'],
     ['Walk up the gravel drive', 'room2.html', 'The Hall of a Hundred Clocks'],
@@ -147,11 +161,11 @@ async function checkLinks(browser) {
     const at = path.basename(new URL(page.url()).pathname);
     check(`following "${what}" leads to ${file}`, at === file, at);
     if (title) {
-      const shown = await page.$eval('pre.screen', (pre) => pre.textContent);
+      const shown = await page.$eval('.screen', (screen) => screen.textContent);
       check(`${file} shows its title`, shown.includes(title));
     }
   }
-  const deep = await page.$eval('pre.screen', (pre) => pre.textContent.split('\n')[0]);
+  const deep = await page.$eval('.screen h1', (h1) => h1.textContent);
   check('three options deep the room number shows', deep.startsWith('Room # 6'), deep);
   await page.close();
 }
@@ -169,7 +183,7 @@ async function checkHostile(browser) {
     images: document.querySelectorAll('img').length,
     styles: document.querySelectorAll('style').length,
     links: [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')),
-    text: document.querySelector('pre.screen').textContent,
+    text: document.querySelector('.screen').textContent,
     background: getComputedStyle(document.body).backgroundColor,
   }));
   check('no script of the room ran', state.ran === undefined && dialogs.length === 0);
@@ -177,7 +191,8 @@ async function checkHostile(browser) {
         state.scripts === 0 && state.images === 0 && state.styles === 0,
         JSON.stringify(state));
   check('links lead only to the site\'s pages',
-        state.links.every((href) => /^(room\d+|index)\.html$/.test(href)), state.links.join(' '));
+        state.links.every((href) => /^(room\d+|index|map|authors)\.html$/.test(href)),
+        state.links.join(' '));
   check('only the page and its style sheet were loaded',
         requests.every((url) => /\/hostile-site\/(room2\.html|style\.css)$/.test(url)),
         requests.join(' '));
@@ -189,15 +204,124 @@ async function checkHostile(browser) {
                        ' ( 1 ) <a href="javascript:window.ran=1">x</a>']) {
     check(`the room shows ${JSON.stringify(shown)} as text`, state.text.includes(shown));
   }
-  await page.goto(pageUrl(hostile, 'index.html'));
+  await page.goto(pageUrl(hostile, 'map.html'));
   const index = await page.evaluate(() => ({
     ran: window.ran, scripts: document.querySelectorAll('script').length,
     map: document.querySelector('svg') !== null,
     label: [...document.querySelectorAll('svg text')].some((t) => t.textContent.includes('<script>')),
   }));
-  check('the index map shows the hostile title as text and runs nothing',
+  check('the map shows the hostile title as text and runs nothing',
         index.ran === undefined && index.scripts === 0 && index.map && index.label,
         JSON.stringify(index));
+  await page.close();
+}
+
+// The pages of both sites, each as [site, page].
+async function everyPage() {
+  const pages = [];
+  for (const site of [demo, hostile]) {
+    for (const name of await sitePages(path.join(args.sites, site))) pages.push([site, name]);
+  }
+  return pages;
+}
+
+// axe-core, the engine of the browsers' own accessibility tools, over
+// every page: no violation of any impact.
+async function checkAccessibility(browser, pages) {
+  const page = await openPage(browser);
+  for (const [site, name] of pages) {
+    await page.goto(pageUrl(site, name));
+    // Evaluated through the browser's own channel: the pages' policy runs no
+    // script of theirs, and axe is none of theirs.
+    const violations = await page.evaluate(async (source) => {
+      // eslint-disable-next-line no-eval
+      (0, eval)(source);
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => `${v.id} (${v.impact}) on ${v.nodes.length}: ` +
+        v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+    }, axeSource);
+    check(`axe finds no violation on ${site}/${name}`, violations.length === 0, violations.join('; '));
+  }
+  await page.close();
+}
+
+// A phone: 390 x 844 CSS px at three device pixels each, touch. With
+// isMobile, a page too wide is zoomed out rather than scrolled, so the
+// window's width and every box are checked as well as the document's.
+async function checkPhone(browser, pages) {
+  const page = await browser.newPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  for (const [site, name] of pages) {
+    await page.goto(pageUrl(site, name));
+    const fit = await page.evaluate(() => {
+      const scrolls = (e) => ['auto', 'scroll'].includes(getComputedStyle(e).overflowX);
+      const inScroller = (e) => e.closest('.map') !== null;
+      const wide = [...document.querySelectorAll('body *')]
+        .filter((e) => !scrolls(e) && !inScroller(e) && e.clientWidth > 0 && e.scrollWidth > e.clientWidth)
+        .map((e) => `${e.tagName.toLowerCase()}.${e.className}`);
+      const small = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const parent = node.parentElement;
+        if (!node.textContent.trim() || parent.closest('svg')) continue;
+        const size = parseFloat(getComputedStyle(parent).fontSize);
+        if (size < 14) small.push(`${size}px: ${node.textContent.trim().slice(0, 20)}`);
+      }
+      return { inner: window.innerWidth, scroll: document.documentElement.scrollWidth, wide, small };
+    });
+    check(`${site}/${name} fits a phone's width`,
+          fit.inner === 390 && fit.scroll <= fit.inner && fit.wide.length === 0, JSON.stringify(fit));
+    check(`${site}/${name} has no text below 14 px on a phone`, fit.small.length === 0,
+          fit.small.slice(0, 3).join('; '));
+  }
+  // Room 1's title and author centre on the phone's width, each on a row of its own.
+  await page.goto(pageUrl(demo, 'room1.html'));
+  const header = await page.evaluate(() => {
+    const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+    const gaps = (selector) => {
+      const range = document.createRange();
+      range.selectNodeContents(document.querySelector(selector));
+      const text = range.getBoundingClientRect();
+      const row = document.querySelector(selector).closest('.row').getBoundingClientRect();
+      return [text.left - row.left, row.right - text.right];
+    };
+    return { title: gaps('.screen .title'), author: gaps('.screen .author'),
+             below: box('.screen .title').top >= box('.screen .number').bottom - 1 };
+  });
+  const centred = ([left, right]) => left > 8 && Math.abs(left - right) <= 12;
+  check('on a phone the title and author are centred', centred(header.title) &&
+        centred(header.author) && header.below, JSON.stringify(header));
+  await page.close();
+}
+
+// The map page: labels that read at 100 % zoom, a scrolling container,
+// and boxes that lead to their rooms.
+async function checkMap(browser) {
+  const page = await openPage(browser);
+  await page.goto(pageUrl(demo, 'map.html'));
+  const map = await page.evaluate(() => {
+    const label = document.querySelector('svg g.node text');
+    const shown = parseFloat(getComputedStyle(label).fontSize) * label.getScreenCTM().a;
+    const box = document.querySelector('.map');
+    const style = getComputedStyle(box);
+    return { shown, overflow: [style.overflowX, style.overflowY],
+             legend: document.querySelector('#legend') !== null,
+             marks: document.querySelectorAll('svg .orphan, svg .above-count, svg .writing').length };
+  });
+  check('a map label shows at 11 px or more', map.shown >= 11, `${map.shown}`);
+  check('the map scrolls both ways in its container',
+        map.overflow.every((o) => o === 'auto'), map.overflow.join(' '));
+  check('the callers\' map has no legend and no sysop marks', !map.legend && map.marks === 0,
+        JSON.stringify(map));
+  const box = await page.$('svg g#room2 a');
+  if (!box) {
+    check('room 2 has a box that links', false);
+  } else {
+    await Promise.all([page.waitForNavigation(), box.click()]);
+    const at = path.basename(new URL(page.url()).pathname);
+    check('clicking room 2\'s box leads to room2.html', at === 'room2.html', at);
+  }
   await page.close();
 }
 
@@ -214,10 +338,15 @@ try {
   await checkColours(browser);
   await checkLinks(browser);
   await checkHostile(browser);
+  await checkMap(browser);
+  const pages = await everyPage();
+  await checkAccessibility(browser, pages);
+  await checkPhone(browser, pages);
 } catch (error) {
   check('the browser test ran to its end', false, error.stack);
 } finally {
   await browser.close();
+  await server.close();
   rmSync(profile, { recursive: true, force: true });
 }
 process.exit(failures ? 1 : 0);

@@ -1,20 +1,17 @@
 // The link rewrite of one room's bytes: delete passes over a room that
 // cannot hold the link without splitting it, and must then give exactly
-// what the full rewrite gives.
-#include "changes/relink.h"
+// what the full rewrite gives; renumbering follows each room to its rank.
+#include "store/room_relink.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
 namespace {
 
 TEST(RelinkedBytesTest, ShortcutForDeleteGivesWhatTheFullRewriteGives) {
-  LinkRewrite clearFive = [](std::string_view link) -> std::optional<std::string> {
-    if (link == "5") return "0";
-    return std::nullopt;
-  };
+  const Relink clearFive{{5}};
+  // The same rewrite by a relink the shortcut never takes.
+  const Relink clearFiveAndNone{{5, 32000}};
   struct Case {
     const char* what;
     std::string bytes;
@@ -42,8 +39,26 @@ TEST(RelinkedBytesTest, ShortcutForDeleteGivesWhatTheFullRewriteGives) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RelinkedBytes(c.bytes, clearFive), c.expected) << c.what;
-    EXPECT_EQ(RelinkedBytes(c.bytes, clearFive, "5"), c.expected) << c.what;
+    EXPECT_EQ(RelinkedBytes(c.bytes, clearFiveAndNone), c.expected) << c.what;
   }
+}
+
+TEST(RelinkTest, RenumberingGivesEachRoomItsRankAndClearsGaps) {
+  // Rooms 1 to 9 with gaps at 3 and 6.
+  const Relink relink{{}, 9, {3, 6}};
+  struct Case {
+    RoomNumber link;
+    std::optional<RoomNumber> becomes;
+  } cases[] = {{1, std::nullopt}, {2, std::nullopt}, {3, 0}, {4, 3}, {5, 4},
+               {6, 0},            {7, 5},            {9, 7}, {10, std::nullopt}};
+  for (const Case& c : cases) {
+    std::optional<RoomNumber> number = relink.NewNumber(c.link);
+    // A number that keeps its value is no change either.
+    if (number == c.link) number.reset();
+    EXPECT_EQ(number, c.becomes) << c.link;
+  }
+  EXPECT_EQ(RelinkedBytes("7\r\nT\r\n7\r\nA\r\n`O\r\nGo\r\n7\r\n`O\r\nUp\r\n 7\r\n", relink),
+            "7\r\nT\r\n7\r\nA\r\n`O\r\nGo\r\n5\r\n`O\r\nUp\r\n 7\r\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "changes/room_bytes.h"
+#include "store/room_bytes.h"
 
 namespace vak {
 

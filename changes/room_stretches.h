@@ -1,0 +1,37 @@
+// Reading every room of a large door side by side: the room numbers split
+// into stretches of about equal numbers of rooms, each read in number
+// order on a thread of its own, so that joining the stretches in order
+// gives the rooms in order with nothing sorted.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "changes/room_directory.h"
+
+namespace vak {
+
+struct RoomStretchBounds {
+  long first = 0;
+  long last = 0;
+};
+
+// How many threads, and how small a stretch each may take: a small door is
+// read before a thread would have started.
+struct StretchLimits {
+  size_t mostWorkers = 4;
+  long leastStretch = 4096;
+};
+
+// Splits 1..highest (holding total rooms) into stretches for the workers.
+std::vector<RoomStretchBounds> SplitRoomNumbers(const RoomDirectory& rooms, RoomNumber highest,
+                                                long total, StretchLimits limits);
+
+// Runs work(i) for each of count stretches on a thread of its own, calling
+// whileWaiting about ten times a second until all are done; a worker's
+// exception is thrown again here once every worker has stopped.
+void RunStretches(size_t count, const std::function<void(size_t)>& work,
+                  const std::function<void()>& whileWaiting);
+
+}  // namespace vak
