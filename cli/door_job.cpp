@@ -111,9 +111,11 @@ int RunPrintingJob(const CliContext& context, const DoorJob& job) {
   const int status = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
     ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) {
-      ReportHeldLock(context);
-      return exit_status::kFailed;
+    if (lock.Refusal()) {
+      ReportRefusal(context, *lock.Refusal());
+      // A lock file that cannot be locked is the door's to mend; another
+      // copy at work, a moment's wait.
+      return lock.HeldByAnother() ? exit_status::kFailed : exit_status::kFound;
     }
     try {
       return job(door);

@@ -17,9 +17,16 @@ namespace vak {
 
 namespace {
 
-// A refused open of a lock file that is there is never a missing lock.
+// What the lock file is, not a failing disk, keeps it from being opened.
+bool RefusedForWhatItIs(int err) {
+  return err == EISDIR || err == kNotPlainEntry || err == ELOOP || err == ENXIO ||
+         err == EACCES || err == EPERM;
+}
+
+// A refused open of a lock file that is there is never a missing lock; a
+// failing disk is the run-time error it always was.
 [[noreturn]] void ThrowOpenFailure(const DoorDir& dir, const std::string& name, int err) {
-  if (dir.Resolve(name)) throw LockFileUnusable(name, err);
+  if (RefusedForWhatItIs(err) && dir.Resolve(name)) throw LockFileUnusable(name, err);
   ThrowFileError(err, IoKind::kOpen, name, "cannot open");
 }
 
