@@ -195,9 +195,7 @@ void WriteChange(Session& session, BrowserState& state, const std::string& fileN
   if (ShowIfRoomsRenumbered(session, state)) return;
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
-    WriteOwnMessage(session.console,
-                    " The room was changed meanwhile, so nothing was written. Press any key. ");
-    session.console.ReadKeyCode();
+    ShowRefusal(session.console, " The room was changed meanwhile, so nothing was written. ");
     return;
   }
   if (lines.size() <= change.index) lines.resize(change.index + 1);

@@ -17,12 +17,7 @@ bool RoomsRenumberedSinceShown(const Session& session, BrowserState& state) {
 
 bool ShowIfRoomsRenumbered(Session& session, BrowserState& state) {
   if (!RoomsRenumberedSinceShown(session, state)) return false;
-  Console& console = session.console;
-  StartFreshLine(console);
-  WriteOwnMessage(console, kRoomsRenumbered);
-  console.WriteLineEnd();
-  console.WriteText(" Press any key to continue. ");
-  console.ReadKeyCode();
+  ShowRefusal(session.console, kRoomsRenumbered);
   return true;
 }
 

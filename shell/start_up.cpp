@@ -18,7 +18,7 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   console.ClearScreen();
   WriteOwnMessage(console, line);
   console.WriteLineEnd();
-  console.WriteText(" Press any key to continue. ");
+  console.WriteText(kPressAnyKey);
   console.ReadKeyCode();
 }
 

@@ -151,7 +151,8 @@ class Sweep:
                 if name != "NODES.VAK" and state.get(name) not in (before.get(name),
                                                                  after.get(name)):
                     return f"{name} is neither as before nor as after"
-        if self.mode == "faults" and fx.temporaries(door):
+        # The restart removes a temporary a kill left, as no writer holds it.
+        if fx.temporaries(door):
             return f"temporary left: {fx.temporaries(door)}"
         return None
 
