@@ -1,6 +1,8 @@
 // Two copies of vakedit in one door: while one changes the rooms (or packs
 // them), the other's D and C are refused with nothing changed, and back at
 // the prompt; D and C hold the lock for their whole length.
+#include <sys/stat.h>
+
 #include <map>
 
 #include "browser/room_browser.h"
@@ -67,6 +69,25 @@ TEST_F(AnotherCopyTest, DeleteAndCompactionAreRefusedWhileAnotherCopyHoldsTheLoc
     EXPECT_EQ(Rooms(), before) << where;
     EXPECT_EQ(script.KeysLeft(), 0u) << where;
   }
+}
+
+// A lock file that cannot be locked would let another copy change the
+// rooms beside the deletion: refused, as when a copy holds it.
+TEST_F(AnotherCopyTest, DeleteIsRefusedWhenTheLockFileCannotBeLocked) {
+  ASSERT_EQ(::mkfifo((door.path() + "/VAKEDIT.LCK").c_str(), 0644), 0);
+  std::map<std::string, std::string> before = Rooms();
+  bool refused = false;
+  io.onWait = [&](const Screen& s) {
+    if (test::Row(s, s.CursorRow() - 1) ==
+            " VAKEDIT.LCK is not a plain file; nothing was changed." &&
+        test::Row(s, s.CursorRow()) == " Press any key to continue.")
+      refused = true;
+  };
+  io.Type("d\rxq\r");
+  RoomBrowser(session);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(Rooms(), before);
+  EXPECT_EQ(io.KeysLeft(), 0u);
 }
 
 TEST_F(AnotherCopyTest, DeleteHoldsTheLockFromItsQuestionToTheCompactionAfterIt) {
