@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/command_prompt.h"
+#include "browser/find_rooms.h"
 #include "browser/help_screen.h"
 #include "browser/navigation.h"
 #include "browser/show_room.h"
@@ -49,6 +50,8 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
       WithProgramLock(session, LockMode::kExclusive, [&] {
         if (!ShowIfRoomsRenumbered(session, state)) DeleteRoom(session, state);
       });
+  } else if (IsLetterCommand(command, 'F')) {
+    FindRooms(session, state);
   } else if (command == "?") {
     ShowHelp(session.console);
   }

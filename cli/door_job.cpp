@@ -1,5 +1,6 @@
 #include "cli/door_job.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "changes/door_search.h"
@@ -11,7 +12,6 @@
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
-#include "store/room_count.h"
 
 namespace vak {
 
@@ -75,8 +75,14 @@ std::string ScreenTextLine(std::string_view text) {
   if (text.ends_with('.')) text.remove_suffix(1);
   std::string line(text);
   // "The interrupted ..." reads as one sentence after "vakedit: "; a line
-  // that starts with a file's name keeps it.
-  if (line.size() > 1 && std::islower(static_cast<unsigned char>(line[1])))
+  // that starts with a file's name ("Rm5.vak and ...", "PACK holds ...")
+  // keeps it as spelled, since the sysop looks for that file.
+  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  const bool capitalisedWord =
+      word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c));
+      });
+  if (capitalisedWord)
     line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
   return DiagnosticLine(line);
 }
@@ -98,16 +104,6 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
 }
 
 int RunPrintingJob(const CliContext& context, const DoorJob& job) {
-  {
-    DoorDir door(context.doorPath);
-    if (!door.Resolve(kRoomCountFileName)) {
-      context.err << DiagnosticLine(context.doorPath +
-                                    " is no door: it holds no count file (VAK.DAT); nothing "
-                                    "was read")
-                  << "\n";
-      return exit_status::kUsage;
-    }
-  }
   const int status = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
     ProgramLock lock(door, LockMode::kShared);

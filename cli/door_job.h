@@ -32,8 +32,8 @@ int RunChangingJob(const CliContext& context, const DoorJob& job);
 int RunReadingJob(const CliContext& context, const DoorJob& job);
 
 // For a job that reads the door and prints what callers wrote (find,
-// stats): a folder without a count file is no door (a usage error, status
-// 2, and nothing is created in it); then the lock taken shared. The job
+// stats): the lock taken shared (the command line has refused a folder
+// that is no door before any job). The job
 // throws DoorReadRefused when the door cannot be read as callers see it;
 // that, a file that cannot be read, and another copy changing the rooms
 // are said in one line, status 3: status 1 is the job's own (nothing found).
