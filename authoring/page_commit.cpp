@@ -71,41 +71,22 @@ std::string KeepWorkFile(const DoorDir& door, int16_t node) {
   return WorkFileName(node);
 }
 
-// Waits while another copy of this program renumbers the rooms: the new
-// room's number and the parent's link must be chosen after that, never in
-// the middle of it. A compaction meanwhile may have lowered the count, so
-// the counts read before the wait no longer bound the new number (keeping
-// them would leave a missing room below the new one). Nothing when the
-// page must be kept aside: the parent's number may now name another room
-// (the change generation moved since the parent was shown; the history
-// is cleared), or the lock file cannot be locked (the sysop is told).
-std::optional<PendingPage> WaitForRenumbering(Session& session, BrowserState& state,
-                                              const PendingPage& page,
-                                              HeldProgramLock& programLock) {
-  programLock = WaitForProgramLock(session);
-  if (programLock.refusal) {
-    ShowRefusal(session.console, LockRefusalLine(*programLock.refusal));
-    return std::nullopt;
-  }
-  if (RoomsRenumberedSinceShown(session, state)) return std::nullopt;
-  PendingPage current = page;
-  if (programLock.waited) {
-    current.countAtClaim = ReadRoomCountLine(session.door);
-    current.knownCount = current.countAtClaim;
-  }
-  return current;
+// The page that cannot become a room kept under a name of its own, the
+// claim released and the parent shown again with the notice.
+void KeepPageAside(Session& session, BrowserState& state, const PendingPage& page,
+                   ClaimHold& claim) {
+  std::string kept = KeepWorkFile(session.door, page.node);
+  claim.Release();
+  state.currentRoom = page.parentRoom;
+  ShowKeptPageNotice(session.console, kept);
 }
 
-}  // namespace
-
-void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
-                   ClaimHold& claim) {
-  HeldProgramLock programLock;
-  const std::optional<PendingPage> current =
-      WaitForRenumbering(session, state, pageAtClaim, programLock);
-  const PendingPage& page = current ? *current : pageAtClaim;
+// The room placed and the parent linked, or the page kept aside when the
+// parent can no longer take it.
+void CommitUnderLock(Session& session, BrowserState& state, const PendingPage& page,
+                     ClaimHold& claim) {
   std::optional<RoomNumber> room;
-  if (current) session.console.WithBreakHeld([&] {
+  session.console.WithBreakHeld([&] {
     // A parent the sysop made read-only could not take the link: checked
     // before a room is made that nothing would lead to.
     if (!session.door.IsReadOnly(page.parentFileName) && ReadEmptyParentOption(session.door, page))
@@ -116,11 +97,38 @@ void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pag
     state.history.Push(*room);
     claim.Release();
   });
-  if (room) return;
-  std::string kept = KeepWorkFile(session.door, page.node);
-  claim.Release();
-  state.currentRoom = page.parentRoom;
-  ShowKeptPageNotice(session.console, kept);
+  if (!room) KeepPageAside(session, state, page, claim);
+}
+
+}  // namespace
+
+// Waits while another copy of this program renumbers the rooms: the new
+// room's number and the parent's link must be chosen after that, never in
+// the middle of it. A compaction meanwhile may have lowered the count, so
+// the counts read before the wait no longer bound the new number (keeping
+// them would leave a missing room below the new one). When another copy
+// renumbered the rooms since the parent was shown, its number may name
+// another room now: the page is kept aside (and the history cleared), as
+// it is when the lock file cannot be locked.
+void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
+                   ClaimHold& claim) {
+  bool waited = false;
+  const bool ran = RunScreenWork(
+      session, kCommitPageNeeds,
+      [&] {
+        if (RoomsRenumberedSinceShown(session, state)) {
+          KeepPageAside(session, state, pageAtClaim, claim);
+          return;
+        }
+        PendingPage page = pageAtClaim;
+        if (waited) {
+          page.countAtClaim = ReadRoomCountLine(session.door);
+          page.knownCount = page.countAtClaim;
+        }
+        CommitUnderLock(session, state, page, claim);
+      },
+      &waited);
+  if (!ran) KeepPageAside(session, state, pageAtClaim, claim);
 }
 
 void AbandonNewPage(BrowserState& state, const PendingPage& page, WorkFile& work,

@@ -12,16 +12,16 @@
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
+#include "store/room_count.h"
 
 namespace vak {
 
 namespace {
 
-// A refusal found before anything changed: one line, status 1.
-int ReportRefusal(const CliContext& context, std::string_view statement) {
+// A refusal found before anything changed, in one line.
+void ReportRefusal(const CliContext& context, std::string_view statement) {
   context.out.flush();
   context.err << DiagnosticLine(std::string(statement) + "; nothing was changed") << "\n";
-  return exit_status::kFound;
 }
 
 // A change that stopped past its commit is in its journal, whole: the
@@ -37,7 +37,8 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
     return job();
   } catch (const LockFileUnusable& unusable) {
     // Going on without the lock could undo another copy's change.
-    return ReportRefusal(context, unusable.statement());
+    ReportRefusal(context, unusable.statement());
+    return exit_status::kFound;
   } catch (const ImportStepFailed& failure) {
     context.out.flush();
     context.err << DiagnosticLine(failure.words()) << "\n";
@@ -94,56 +95,30 @@ int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;
 }
 
-int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
-  return GuardedJob(context, [&] {
+int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
+                  const DoorJob& job) {
+  int status = exit_status::kSuccess;
+  DoorWorkResult end;
+  const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
-    ProgramLock lock(door, mode);
-    if (lock.Refusal()) return ReportRefusal(context, *lock.Refusal());
-    return job(door);
+    DoorWorkFace face;
+    face.recover = [&] { RecoverUnfinishedWork(context, door); };
+    end = RunDoorWork(door, needs, face, [&] {
+      try {
+        status = job(door);
+      } catch (const DoorReadRefused& refused) {
+        context.out.flush();
+        context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+        status = exit_status::kFailed;
+      }
+    });
+    return exit_status::kSuccess;
   });
-}
-
-int RunPrintingJob(const CliContext& context, const DoorJob& job) {
-  const int status = GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.Refusal()) {
-      ReportRefusal(context, *lock.Refusal());
-      // A lock file that cannot be locked is the door's to mend; another
-      // copy at work, a moment's wait.
-      return lock.HeldByAnother() ? exit_status::kFailed : exit_status::kFound;
-    }
-    try {
-      return job(door);
-    } catch (const DoorReadRefused& refused) {
-      context.out.flush();
-      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
-      return exit_status::kFailed;
-    }
-  });
-  return status;
-}
-
-int RunChangingJob(const CliContext& context, const DoorJob& job) {
-  return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
-    RecoverUnfinishedWork(context, door);
-    return job(door);
-  });
-}
-
-int RunReadingJob(const CliContext& context, const DoorJob& job) {
-  return GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    {
-      // A copy at work may be writing a journal this moment; it finishes
-      // that itself, and the shared lock below then waits for no one.
-      ProgramLock alone(door, LockMode::kExclusive);
-      if (!alone.Refusal()) RecoverUnfinishedWork(context, door);
-    }
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.Refusal()) return ReportRefusal(context, *lock.Refusal());
-    return job(door);
-  });
+  if (failed != exit_status::kSuccess) return failed;
+  if (end.end == DoorWorkEnd::kRan) return status;
+  ReportRefusal(context, end.refusal);
+  // Status 1 of a command that prints what callers wrote says "none found".
+  return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
 }
 
 }  // namespace vak

@@ -179,6 +179,8 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
   }
 }
 
+void WriteUnlessChanged(Session& session, const std::string& fileName, const LineChange& change);
+
 // Writes the one change into the room as it now stands on disk, unless
 // the line no longer holds what the sysop saw: then a node has written
 // into the room meanwhile, and writing would undo its page's link. The
@@ -187,12 +189,13 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
 // generation does, read under the lock, which a renumbering waits for.
 void WriteChange(Session& session, BrowserState& state, const std::string& fileName,
                  const LineChange& change) {
-  HeldProgramLock programLock = WaitForProgramLock(session);
-  if (programLock.refusal) {
-    ShowRefusal(session.console, LockRefusalLine(*programLock.refusal));
-    return;
-  }
-  if (ShowIfRoomsRenumbered(session, state)) return;
+  RunScreenWork(session, kEditRoomWriteNeeds, [&] {
+    if (!ShowIfRoomsRenumbered(session, state)) WriteUnlessChanged(session, fileName, change);
+  });
+}
+
+// The line guard: nothing written over a line a node changed meanwhile.
+void WriteUnlessChanged(Session& session, const std::string& fileName, const LineChange& change) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
     ShowRefusal(session.console, " The room was changed meanwhile, so nothing was written. ");

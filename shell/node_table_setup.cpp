@@ -11,6 +11,7 @@
 #include "console/pc_colours.h"
 #include "screens/program_lock_screen.h"
 #include "screens/yes_no.h"
+#include "platform/doorfs/file_lock.h"
 #include "store/node_table.h"
 #include "text/number_rule.h"
 
