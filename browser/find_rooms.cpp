@@ -70,7 +70,7 @@ void FindRooms(Session& session, BrowserState& state) {
     ShowRefusal(console, kNothingFound);
     return;
   }
-  WithProgramLock(session, LockMode::kShared, [&] {
+  RunScreenWork(session, kFindRoomsNeeds, [&] {
     std::vector<RoomFound> rooms;
     try {
       rooms = SearchRooms(session, state, typed);

@@ -40,13 +40,13 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
     GoBack(state);
   } else if (IsLetterCommand(command, 'E')) {
     // Without a room on screen there is nothing to edit or delete.
-    if (state.roomShown) EditRoom(session, state);
+    if (state.roomShown) RunScreenWork(session, kEditRoomNeeds, [&] { EditRoom(session, state); });
   } else if (IsLetterCommand(command, 'C')) {
-    WithProgramLock(session, LockMode::kExclusive, [&] { CompactRooms(session, state); });
+    RunScreenWork(session, kCompactRoomsNeeds, [&] { CompactRooms(session, state); });
   } else if (IsLetterCommand(command, 'D')) {
     // The lock covers the compaction offered after the deletion too.
     if (state.roomShown)
-      WithProgramLock(session, LockMode::kExclusive, [&] { DeleteRoom(session, state); });
+      RunScreenWork(session, kDeleteRoomNeeds, [&] { DeleteRoom(session, state); });
   } else if (IsLetterCommand(command, 'F')) {
     FindRooms(session, state);
   } else if (command == "?") {

@@ -36,7 +36,9 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
                      const DeleteRequest& request, RoomDeletion& result,
                      ChangeProgress& progress) {
   RoomCountFile count = ReadRoomCount(door);
-  RoomDirectory rooms(door);
+  DataFileSpellings dataFiles;
+  RoomDirectory rooms(door, [&](std::string_view name) { dataFiles.Visit(name); });
+  dataFiles.Check();
   for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
   for (RoomNumber room : deleted)
     if (room > count.roomCount) CheckRoom(door, rooms, room, false);

@@ -150,12 +150,13 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ost
     if (command.app->parsed()) chosen = &command;
   }
   if (RefuseExtras(app, chosen ? chosen->app : nullptr, err)) return {.status = exit_status::kUsage};
-  if ((chosen == nullptr || chosen->usesDoor) && RefuseDoorDirectory(context.doorPath, err))
+  if ((chosen == nullptr || chosen->needs.place != DoorPlace::kNone) &&
+      RefuseDoorDirectory(context.doorPath, err))
     return {.status = exit_status::kUsage};
   if (chosen == nullptr) return {.interactive = true, .doorPath = context.doorPath};
-  if (chosen->usesDoor && RefuseFolderWithoutDoor(context.doorPath, err))
+  if (chosen->needs.place == DoorPlace::kDoor && RefuseFolderWithoutDoor(context.doorPath, err))
     return {.status = exit_status::kUsage};
-  return {.status = chosen->run(context)};
+  return {.status = RunCommand(*chosen, context)};
 }
 
 }  // namespace vak

@@ -33,6 +33,8 @@ std::string FirstLineWords(std::string_view said) {
 struct DeleteOptions {
   std::vector<int> rooms;
   bool fromInput = false;  // "-": the numbers on standard input too
+  // The generation of the list on standard input, when find -l made it.
+  std::optional<std::string> generation;
   bool compact = false;
   bool force = false;
 };
@@ -80,11 +82,10 @@ void ReportDeleted(const CliContext& context, const std::vector<RoomNumber>& roo
   context.out << "cleared the links to them in " << RoomCountWords(relinked) << "\n";
 }
 
-int DeleteJob(const CliContext& context, const DoorDir& door, const std::vector<int>& numbers,
-              const DeleteOptions& options) {
+int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOptions& options) {
   const RoomDirectory rooms(door);
   std::vector<RoomNumber> deleted;
-  for (int number : numbers) {
+  for (int number : options.rooms) {
     const auto room = static_cast<RoomNumber>(number);
     if (!rooms.Exists(room)) return Refuse(context, "room " + std::to_string(room) + " does not exist");
     if (std::find(deleted.begin(), deleted.end(), room) == deleted.end()) deleted.push_back(room);
@@ -114,21 +115,20 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const std::vector<
   return exit_status::kSuccess;
 }
 
-int RunDelete(const CliContext& context, const DeleteOptions& options) {
-  std::vector<int> numbers = options.rooms;
+// The numbers of "-", added to the rooms named; a refusal's status when
+// the input will not do.
+std::optional<int> TakeInputRooms(const CliContext& context, DeleteOptions& options) {
+  if (!options.fromInput) return std::nullopt;
   InputRooms input;
-  if (options.fromInput) {
-    try {
-      input = ReadInputRooms(context.in);
-    } catch (const UsageError& error) {
-      return Refuse(context, "delete: standard input: " + std::string(error.what()));
-    }
-    if (input.rooms.empty()) return Refuse(context, "delete: standard input holds no room number");
-    numbers.insert(numbers.end(), input.rooms.begin(), input.rooms.end());
+  try {
+    input = ReadInputRooms(context.in);
+  } catch (const UsageError& error) {
+    return Refuse(context, "delete: standard input: " + std::string(error.what()));
   }
-  return RunChangingJob(context, [&](const DoorDir& door) {
-    return DeleteJob(context, door, numbers, options);
-  });
+  if (input.rooms.empty()) return Refuse(context, "delete: standard input holds no room number");
+  options.rooms.insert(options.rooms.end(), input.rooms.begin(), input.rooms.end());
+  options.generation = input.generation;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -160,8 +160,12 @@ Command AddDeleteCommand(CLI::App& app) {
       "one from the highest down would leave the count. A room that does not exist, or a - "
       "whose input holds no number (or a word that is none), refuses the whole change "
       "(exit status 1, nothing changed).");
-  auto run = [options](const CliContext& context) { return RunDelete(context, *options); };
-  return {command, run};
+  // Standard input is read to its end before the door is opened.
+  auto first = [options](const CliContext& context) { return TakeInputRooms(context, *options); };
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return DeleteJob(context, door, *options);
+  };
+  return {command, job, first};
 }
 
 }  // namespace vak

@@ -12,16 +12,16 @@
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
+#include "store/room_count.h"
 
 namespace vak {
 
 namespace {
 
-int ReportHeldLock(const CliContext& context) {
+void ReportHeldLock(const CliContext& context) {
   context.err << DiagnosticLine(
                      "another copy of vakedit is changing the rooms; nothing was changed")
               << "\n";
-  return exit_status::kFound;
 }
 
 // A change that stopped past its commit is in its journal, whole: the
@@ -91,54 +91,35 @@ int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;
 }
 
-int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
-  return GuardedJob(context, [&] {
+int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
+                  const DoorJob& job) {
+  int status = exit_status::kSuccess;
+  DoorWorkEnd end = DoorWorkEnd::kRan;
+  const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
-    ProgramLock lock(door, mode);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    return job(door);
+    DoorWorkFace face;
+    face.recover = [&] { RecoverUnfinishedWork(context, door); };
+    end = RunDoorWork(door, needs, face, [&] {
+      try {
+        status = job(door);
+      } catch (const DoorReadRefused& refused) {
+        context.out.flush();
+        context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+        status = exit_status::kFailed;
+      }
+    });
+    return exit_status::kSuccess;
   });
-}
-
-int RunPrintingJob(const CliContext& context, const DoorJob& job) {
-  const int status = GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) {
+  if (failed != exit_status::kSuccess) return failed;
+  switch (end) {
+    case DoorWorkEnd::kRan:
+      return status;
+    case DoorWorkEnd::kAnotherCopyWorks:
       ReportHeldLock(context);
-      return exit_status::kFailed;
-    }
-    try {
-      return job(door);
-    } catch (const DoorReadRefused& refused) {
-      context.out.flush();
-      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
-      return exit_status::kFailed;
-    }
-  });
-  return status;
-}
-
-int RunChangingJob(const CliContext& context, const DoorJob& job) {
-  return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
-    RecoverUnfinishedWork(context, door);
-    return job(door);
-  });
-}
-
-int RunReadingJob(const CliContext& context, const DoorJob& job) {
-  return GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    {
-      // A copy at work may be writing a journal this moment; it finishes
-      // that itself, and the shared lock below then waits for no one.
-      ProgramLock alone(door, LockMode::kExclusive);
-      if (!alone.HeldByAnother()) RecoverUnfinishedWork(context, door);
-    }
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    return job(door);
-  });
+      // Status 1 of a command that prints what callers wrote says "none found".
+      return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
+  }
+  return exit_status::kFailed;
 }
 
 }  // namespace vak
