@@ -216,6 +216,19 @@ async function checkHostile(browser) {
                        ' ( 1 ) <a href="javascript:window.ran=1">x</a>']) {
     check(`the room shows ${JSON.stringify(shown)} as text`, state.text.includes(shown));
   }
+  // The contents and the authors carry the hostile title and author too.
+  for (const name of ['index.html', 'authors.html']) {
+    await page.goto(pageUrl(hostile, name));
+    const list = await page.evaluate(() => ({
+      ran: window.ran,
+      elements: document.querySelectorAll('script, img, style').length,
+      text: document.querySelector('main').textContent,
+    }));
+    check(`${name} shows the hostile room's title and author as text and runs nothing`,
+          list.ran === undefined && list.elements === 0 &&
+          list.text.includes('<script>window.ran=1</script>') &&
+          list.text.includes('"><img src=x onerror=window.ran=1>'), JSON.stringify(list));
+  }
   await page.goto(pageUrl(hostile, 'map.html'));
   const index = await page.evaluate(() => ({
     ran: window.ran, scripts: document.querySelectorAll('script').length,
