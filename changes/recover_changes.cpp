@@ -1,5 +1,6 @@
 #include "changes/recover_changes.h"
 
+#include "platform/doorfs/replacement_file.h"
 #include "store/journal.h"
 
 namespace vak {
@@ -7,6 +8,13 @@ namespace vak {
 std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
                                                      const JournalStepProbe& probe) {
   Recovery recovery = RecoverJournal(door, probe);
+  // A temporary that no writer holds was left by a copy killed while it
+  // wrote a file; it would stay for ever, and check would report it every
+  // night.
+  RemoveLeftOverTemporaries(door, "");
+  // A pack is written beside the others in the pack folder.
+  if (std::optional<std::string> packs = door.Resolve("PACK"); packs && door.IsDirectory(*packs))
+    RemoveLeftOverTemporaries(door, *packs);
   const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:

@@ -8,6 +8,7 @@
 #include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/file_lock.h"
 #include "platform/doorfs/files.h"
+#include "platform/doorfs/replacement_file.h"
 #include "store/journal.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
@@ -78,19 +79,22 @@ size_t LineNotANumber(const RoomLines& lines) {
   return 0;
 }
 
-// Which line of the count file is no number, with its text unless the
-// file is a link, whose target's lines may be anybody's secret.
-std::string NotANumberDetail(const DoorDir& door, const std::string& file,
-                             const RoomLines& lines) {
-  const size_t line = LineNotANumber(lines);
-  std::string detail = "line " + FormatInteger(long(line)) + " is not a number";
-  const EntryKind kind = LookAtExactEntry(door, file).kind;
-  const bool link = kind == EntryKind::kMissing || kind == EntryKind::kLink;
-  if (line > 0 && !link) detail += " ('" + lines[line - 1] + "')";
-  return detail + ", so the browser cannot open; rooms are judged without a count";
-}
-
 }  // namespace
+
+std::optional<std::string> CountLineFault(const DoorDir& door) {
+  const std::optional<std::string> file = door.Resolve(kRoomCountFileName);
+  if (!file) return std::nullopt;
+  const RoomLines lines = ReadRoomLines(door, *file);
+  const size_t line = LineNotANumber(lines);
+  if (line == 0) return std::nullopt;
+  std::string fault = "line " + FormatInteger(long(line)) + " is not a number";
+  // The text of a link's target may be anybody's secret (a cron job run
+  // as root reads any file), so it is shown only from a file of the door.
+  const EntryKind kind = LookAtExactEntry(door, *file).kind;
+  if (kind != EntryKind::kMissing && kind != EntryKind::kLink)
+    fault += " ('" + lines[line - 1] + "')";
+  return fault;
+}
 
 void DoorEntries::Visit(std::string_view name) {
   for (std::string_view data : kDataFiles)
@@ -111,8 +115,7 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
     return std::nullopt;
   }
-  const RoomLines countLines = ReadRoomLines(door, kRoomCountFileName);
-  const size_t lines = countLines.size();
+  const size_t lines = ReadRoomLines(door, kRoomCountFileName).size();
   if (lines < kCountFileLines)
     Add(findings, FindingKind::kBadCountFile, file,
         FormatInteger(long(lines)) + (lines == 1 ? " line" : " lines") + ", fewer than 4");
@@ -120,7 +123,9 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     return ReadRoomCount(door).roomCount;
   } catch (const RunTimeError& error) {
     if (error.code() != dos::kInvalidNumericFormat) throw;
-    Add(findings, FindingKind::kBadCountFile, file, NotANumberDetail(door, file, countLines));
+    Add(findings, FindingKind::kBadCountFile, file,
+        CountLineFault(door).value_or("a line is not a number") +
+            ", so the browser cannot open; rooms are judged without a count");
     return std::nullopt;
   }
 }
@@ -174,9 +179,9 @@ void CheckWorkFiles(const DoorDir& door, const DoorEntries& entries,
   const bool workFileInUse = WorkFileInUse(door, entries);
   for (const std::string& name : entries.workFiles()) {
     if (IsOwnWorkFile(name) && workFileInUse) continue;
-    // A copy rewriting the node table has its temporary for moments only:
-    // one still there after every room was read is left over.
-    if (IsTemporaryName(name) && !door.Resolve(name)) continue;
+    // A temporary is left over only when no writer holds it: another copy
+    // may be rewriting the node table or a room this moment.
+    if (IsTemporaryName(name) && !TemporaryIsLeftOver(door, name)) continue;
     Add(findings, FindingKind::kLeftoverWorkFile, name, LeftoverDetail(name));
   }
 }

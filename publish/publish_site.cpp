@@ -72,7 +72,7 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   std::vector<ContentsRoom> contents;
   for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room) {
     if (!directory.Exists(room)) continue;
-    RoomLines lines = ReadRoomLines(door, directory.Spelling(room));
+    RoomLines lines = ReadRoomLines(door, directory.Spelling(room), LinkRule::kRefused);
     staging.Write(RoomPageName(room), RoomPageHtml(room, lines, names, site));
     contents.push_back(ContentsOf(room, lines, site));
   }

@@ -2,6 +2,7 @@
 #include "platform/doorfs/replacement_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +26,46 @@ void SyncFolder(const DoorDir& dir, const std::string& folder) {
   if (folderFd.IsOpen()) ::fsync(folderFd.get());
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The entry at path is still the file open as fd.
+bool NameHolds(const DoorDir& dir, const std::string& path, int fd) {
+  struct stat named, open;
+  return ::fstatat(dir.fd(), path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// A temporary no writer holds, opened and locked: the lock keeps a writer
+// that picks the same name meanwhile from taking it (see TryCreate).
+UniqueFd LockLeftOver(const DoorDir& dir, const std::string& path) {
+  UniqueFd fd(OpenDoorEntry(dir.fd(), path, O_RDONLY | O_NOFOLLOW));
+  if (!fd.IsOpen() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !NameHolds(dir, path, fd.get()))
+    return UniqueFd();
+  return fd;
+}
+
 }  // namespace
+
+bool TemporaryIsLeftOver(const DoorDir& dir, const std::string& path) {
+  return LockLeftOver(dir, path).IsOpen();
+}
+
+std::vector<std::string> RemoveLeftOverTemporaries(const DoorDir& dir, const std::string& folder) {
+  std::vector<std::string> names;
+  dir.ForEachEntry(folder, [&](std::string_view name) {
+    if (IsTemporaryName(name)) names.push_back(JoinPath(folder, std::string(name)));
+  });
+  std::vector<std::string> removed;
+  for (const std::string& path : names) {
+    // Removed while locked, so a writer that gets the lock after us finds
+    // the name gone and takes another.
+    UniqueFd held = LockLeftOver(dir, path);
+    if (held.IsOpen() && ::unlinkat(dir.fd(), path.c_str(), 0) == 0) removed.push_back(path);
+  }
+  return removed;
+}
 
 ReplacementFile::ReplacementFile(const DoorDir& dir, std::string target)
     : dir_(dir), target_(std::move(target)) {}
@@ -40,11 +80,28 @@ int ReplacementFile::TryCreate() {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     temporary_ = NextTemporaryName(folder);
     fd_.Reset(OpenDoorEntry(dir_.fd(), temporary_, O_WRONLY | O_CREAT | O_EXCL));
-    if (fd_.IsOpen()) {
-      ours_ = true;
-      return 0;
+    if (!fd_.IsOpen()) {
+      if (errno != EEXIST) return errno;
+      continue;
     }
-    if (errno != EEXIST) return errno;
+    lockFd_.Reset(::dup(fd_.get()));
+    if (!lockFd_.IsOpen()) {
+      int err = errno;
+      Abandon();
+      return err;
+    }
+    ours_ = true;
+    // Between the creation and the lock a remover may have taken the new
+    // file for a leftover: then the lock is refused, or the name is gone.
+    // A share without flock keeps the temporary unlocked, and so never
+    // removed by another copy.
+    int locked = ::flock(lockFd_.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (locked == EWOULDBLOCK || !NameHolds(dir_, temporary_, fd_.get())) {
+      ours_ = false;
+      Abandon();
+      continue;
+    }
+    return 0;
   }
   return EEXIST;
 }
@@ -68,6 +125,7 @@ int ReplacementFile::TryPutInPlace(Durability durability, bool& atRename) {
     return err;
   }
   ours_ = false;
+  lockFd_.Reset();
   if (durability == Durability::kSynced) SyncFolder(dir_, FolderOf(target_));
   return 0;
 }
@@ -76,6 +134,7 @@ void ReplacementFile::Abandon() {
   fd_.Reset();
   if (ours_) ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
   ours_ = false;
+  lockFd_.Reset();  // only once the name is gone
 }
 
 }  // namespace vak

@@ -3,9 +3,15 @@
 // put in its place whole: a node reading the file meanwhile sees the old
 // one or the new one, never part of either. The data files and rooms
 // (AtomicFile) and the room packs (ArchiveSink) are both replaced this way.
+// A temporary is flocked by its writer for as long as it exists, so that a
+// temporary a crash left behind, and only such a one, can be told apart
+// and removed: a node table rewrite takes no program lock, and the room
+// editor takes it only shared, so another copy may be writing one at any
+// moment.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/unique_fd.h"
@@ -49,6 +55,17 @@ class ReplacementFile {
   std::string temporary_;
   bool ours_ = false;  // temporary_ was created here and not yet put in place
   UniqueFd fd_;
+  // The same open file, holding the temporary's flock until it is renamed
+  // or removed (fd_ is closed before the rename, to hear of a late error).
+  UniqueFd lockFd_;
 };
+
+// True when a temporary (a name IsTemporaryName accepts, relative to the
+// door directory) is a plain file that no writer holds: one left by a copy
+// that was killed while writing it.
+bool TemporaryIsLeftOver(const DoorDir& dir, const std::string& path);
+// Removes every temporary of the folder ("" for the door directory) that
+// no writer holds; gives their names.
+std::vector<std::string> RemoveLeftOverTemporaries(const DoorDir& dir, const std::string& folder);
 
 }  // namespace vak

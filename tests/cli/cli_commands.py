@@ -237,8 +237,6 @@ KIND_CASES = [
     ("short-header", lambda d: write(d, "RM22.VAK", "F" + CRLF + "The Thirteenth Hour" + CRLF),
      [("short-header", 22, None, "RM22.VAK")]),
     ("unreadable-room", make_unreadable_room, [("unreadable-room", 22, None, "RM22.VAK")]),
-    ("count-file-missing", lambda d: os.remove(os.path.join(d, "VAK.DAT")),
-     [("bad-count-file", None, None, "VAK.DAT")]),
     ("count-file-not-a-number", lambda d: write(d, "VAK.DAT", CRLF.join(["22", "x", "0", "0"]) + CRLF),
      [("bad-count-file", None, None, "VAK.DAT")]),
     ("count-file-short", lambda d: write(d, "VAK.DAT", "22" + CRLF),
@@ -376,6 +374,28 @@ def case_check_held_work_files(args):
             fcntl.flock(work_lock, fcntl.LOCK_EX)
             fcntl.flock(program_lock, fcntl.LOCK_SH)
             expect_status(door.run("check"), 0)
+
+
+def case_temporaries_held_or_left(args):
+    """A temporary that a writer holds (flocked, as every copy holds its own
+    while it writes) is neither reported by check nor removed by the next
+    change's recovery; one that no writer holds, left by a kill, is both."""
+    with Door(args) as door:
+        left, held = "~VAK00000001.TMP", "~VAK00000002.TMP"
+        write(door.path, left, "half")
+        write(door.path, held, "being written")
+
+        def reported():
+            findings = check_json(door)[1]
+            return sorted(f["file"] for f in findings if f["kind"] == "leftover-work-file")
+
+        with open(os.path.join(door.path, held)) as writer:
+            fcntl.flock(writer, fcntl.LOCK_EX)
+            check(reported() == [left], f"check reported {reported()}")
+            door.run("repair")
+            names = os.listdir(door.path)
+            check(left not in names and held in names, f"after repair: {sorted(names)}")
+        check(reported() == [held], f"check reported {reported()} once the writer let go")
 
 
 def case_check_refuses_while_changed(args):
@@ -548,6 +568,7 @@ CASES = {
     "check_names_the_target_and_the_count_line": case_check_names_the_target_and_the_count_line,
     "check_text_sorted": case_check_text_sorted,
     "check_held_work_files": case_check_held_work_files,
+    "temporaries_held_or_left": case_temporaries_held_or_left,
     "check_refuses_while_changed": case_check_refuses_while_changed,
     "check_failed_read": case_check_failed_read,
     "check_large_door_in_order": case_check_large_door_in_order,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
+#include "platform/doorfs/replacement_file.h"
 #include "tests/support/child_check.h"
 #include "tests/support/open_descriptors.h"
 #include "tests/support/run_time_error.h"
@@ -59,6 +61,31 @@ TEST_F(AtomicFileTest, CommitReplacesAndKeepsThePermissionBits) {
 TEST_F(AtomicFileTest, BigFileGoesThroughWhole) {
   WriteWholeFile(door.dir(), "RM1.VAK", kBigRoom, Durability::kBulk);
   EXPECT_EQ(door.Read("RM1.VAK"), kBigRoom);
+}
+
+// Another copy's recovery runs while this one writes: it must take the
+// temporary being written for no leftover, and one whose writer was killed
+// (a plain file nobody holds) for one.
+TEST_F(AtomicFileTest, OnlyATemporaryNoWriterHoldsIsLeftOverAndRemoved) {
+  door.Write("RM1.VAK", "old\r\n");
+  door.Write("~VAK00000001.TMP", "half");  // a writer killed
+  door.Write("~VAK00000002.TMP", "half");
+  ::mkdir((door.path() + "/~VAK00000003.TMP").c_str(), 0777);  // no file
+  AtomicFile file(door.dir(), "RM1.VAK", Durability::kBulk);
+  file.Write(kBigRoom);
+  std::string writing;
+  for (const std::string& name : door.Names())
+    if (IsTemporaryName(name) && name.compare(0, 13, "~VAK0000000") != 0) writing = name;
+  ASSERT_FALSE(writing.empty());
+  EXPECT_FALSE(TemporaryIsLeftOver(door.dir(), writing));
+  EXPECT_TRUE(TemporaryIsLeftOver(door.dir(), "~VAK00000001.TMP"));
+  EXPECT_FALSE(TemporaryIsLeftOver(door.dir(), "~VAK00000003.TMP"));
+  std::vector<std::string> removed = RemoveLeftOverTemporaries(door.dir(), "");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (Names{"~VAK00000001.TMP", "~VAK00000002.TMP"}));
+  file.Commit();
+  EXPECT_EQ(door.Read("RM1.VAK"), kBigRoom);
+  EXPECT_EQ(door.Names(), (Names{"RM1.VAK", "~VAK00000003.TMP"}));
 }
 
 TEST_F(AtomicFileTest, AnUnfinishedFileLeavesNoTemporary) {
