@@ -3,9 +3,9 @@
 // floor measured in the same run, which reads every room file and writes
 // one file per room into a new folder; the index map's reading and layout
 // is reported apart. `map --around 1 --depth 4` reports the rooms it read
-// and its time; `--all` reports the whole map's layout time at each size.
-// Run by hand, never by the tests:
-//   bench_publish [DIR [ROOMS [ALL_SIZE...]]]
+// and its time (bench/map times `map --all`). Run by hand, never by the
+// tests:
+//   bench_publish [DIR [ROOMS]]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,24 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void MakeDoor(const std::string& dir, int rooms) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> anyRoom(1, rooms);
-  bench::WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
-  bench::WriteFile(dir + "/VAK.CFG", "SYSOPFIRST Ann\r\nSYSOPLAST Lee\r\n");
-  for (int room = 1; room <= rooms; ++room) {
-    std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\nB\r\nAuthor " +
-                        std::to_string(room % 97) + "\r\n";
-    for (int line = 1; line <= 10; ++line)
-      bytes += "`" + std::to_string(line % 10) + "A line of the page, as long as callers write.\r\n";
-    for (int option = 1; option <= 3; ++option)
-      bytes += "`O\r\nOption " + std::to_string(option) + "\r\n" + std::to_string(anyRoom(random)) + "\r\n";
-    bench::WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", bytes);
-  }
 }
 
 struct FloorRun {
@@ -124,7 +105,7 @@ void BenchAround(const std::string& door, int rooms) {
 
 // The large-door rule's map of a small door whose rooms all link closely.
 void BenchDenseDefault(const std::string& door, int rooms) {
-  MakeDoor(door, rooms);
+  bench::MakeFullDoor(door, rooms);
   vak::DoorDir dir(door);
   std::ostringstream svg, diagnostics;
   auto start = Clock::now();
@@ -135,29 +116,17 @@ void BenchDenseDefault(const std::string& door, int rooms) {
   std::fflush(stdout);
 }
 
-void BenchAll(const std::string& door, int rooms) {
-  MakeDoor(door, rooms);
-  vak::DoorDir dir(door);
-  std::ostringstream svg, diagnostics;
-  auto start = Clock::now();
-  vak::DrawMap(dir, vak::MapRequest{vak::MapScope{std::nullopt, 0, true}, vak::MapFormat::kSvg},
-               svg, diagnostics);
-  std::printf("map --all of %d rooms: %.1f s\n", rooms, SecondsSince(start));
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string base = argc > 1 ? argv[1] : "/tmp/vak-bench-publish";
   int rooms = argc > 2 ? std::atoi(argv[2]) : 30000;
   std::string door = base + "/door";
-  MakeDoor(door, rooms);
+  bench::MakeFullDoor(door, rooms);
   BenchPublish(door, base + "/site", rooms);
   BenchAround(door, rooms);
   std::fflush(stdout);
   BenchDenseDefault(base + "/dense", 1000);
-  for (int i = 3; i < argc; ++i) BenchAll(base + "/all", std::atoi(argv[i]));
   fs::remove_all(base);
   return 0;
 }
