@@ -1,8 +1,8 @@
 // Publish and map on generated doors (ten body lines and three options a
 // room, links to random rooms). Publish of 30,000 rooms is timed against a
 // floor measured in the same run, which reads every room file and writes
-// one file per room into a new folder; the index map's reading and layout
-// is reported apart. `map --around 1 --depth 4` reports the rooms it read
+// one file per room into a new folder, and against its own pages made one
+// at a time; the map page's reading and layout is reported apart. `map --around 1 --depth 4` reports the rooms it read
 // and its time (bench/map times `map --all`). Run by hand, never by the
 // tests:
 //   bench_publish [DIR [ROOMS]]
@@ -62,33 +62,53 @@ struct PublishRun {
   double mapSeconds = 0;
 };
 
-PublishRun Publish(const std::string& door, const std::string& out) {
+PublishRun Publish(const std::string& door, const std::string& out, bool oneAtATime) {
   fs::remove_all(out);
   vak::DoorDir dir(door);
   std::ostringstream diagnostics;
+  vak::PublishOptions options;
+  options.oneAtATime = oneAtATime;
   auto start = Clock::now();
-  vak::PublishResult result = vak::PublishSite(dir, out, diagnostics);
+  vak::PublishResult result = vak::PublishSite(dir, out, diagnostics, options);
   PublishRun run{SecondsSince(start), result.mapSeconds};
   if (!result.refusal.empty()) std::fprintf(stderr, "%s\n", result.refusal.c_str()), std::exit(1);
   fs::remove_all(out);
   return run;
 }
 
+std::string Spread(const std::vector<double>& values) {
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values), *low, *high);
+  return text;
+}
 
+// The floor, the pages made one at a time (as before they were made at
+// once) and the pages made at once, in turn, the disk's writeback flushed
+// before each; the ratios are taken run by run.
 void BenchPublish(const std::string& door, const std::string& out, int rooms) {
-  std::vector<double> floors, syncs, pages, maps;
+  std::vector<double> floors, syncs, inOrder, atOnce, inOrderRatios, atOnceRatios, maps;
   for (int run = 0; run < 5; ++run) {
+    ::sync();
     FloorRun floorRun = Floor(door, out, rooms);
-    floors.push_back(floorRun.seconds + floorRun.syncSeconds);
+    double floor = floorRun.seconds + floorRun.syncSeconds;
+    floors.push_back(floor);
     syncs.push_back(floorRun.syncSeconds);
-    PublishRun publish = Publish(door, out);
-    pages.push_back(publish.seconds - publish.mapSeconds);
-    maps.push_back(publish.mapSeconds);
+    ::sync();
+    PublishRun before = Publish(door, out, true);
+    inOrder.push_back(before.seconds - before.mapSeconds);
+    inOrderRatios.push_back(inOrder.back() / floor);
+    ::sync();
+    PublishRun after = Publish(door, out, false);
+    atOnce.push_back(after.seconds - after.mapSeconds);
+    atOnceRatios.push_back(atOnce.back() / floor);
+    maps.push_back(after.mapSeconds);
   }
-  double floor = Median(floors), site = Median(pages);
-  std::printf("publish %d rooms: pages %.3f s, floor %.3f s (of it the sync %.3f s), "
-              "ratio %.2f (target 1.5); index map %.3f s apart\n",
-              rooms, site, floor, Median(syncs), site / floor, Median(maps));
+  std::printf("publish %d rooms: floor %.3f s (of it the sync %.3f s); pages made at once "
+              "%.3f s, ratio %s (target 1.00); one at a time %.3f s, ratio %s; map page "
+              "%.3f s apart\n",
+              rooms, Median(floors), Median(syncs), Median(atOnce), Spread(atOnceRatios).c_str(),
+              Median(inOrder), Spread(inOrderRatios).c_str(), Median(maps));
   std::fflush(stdout);
 }
 
