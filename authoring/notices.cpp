@@ -20,7 +20,7 @@ void WriteNotice(Console& console, std::string_view text) {
   WriteOwnMessage(console, text);
   console.WriteLineEnd();
   console.SetTextColour(kRequestColour);
-  console.WriteText(" Press any key to continue. ");
+  console.WriteText(kPressAnyKey);
   console.WriteLineEnd();
   console.SetTextColour(kTextColour);
 }

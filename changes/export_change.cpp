@@ -28,6 +28,13 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
   // now, not when the rooms are to be restored. (PKZIP checks once more,
   // with the pack header among the files.)
   const std::vector<std::string> names = door.ListMatching("", kRoomFilePattern);
+  // A pack goes where the sysop sends it: a room that is a link could put
+  // any file of the machine into it.
+  for (const std::string& room : names) {
+    if (!door.IsSymbolicLink(room)) continue;
+    result.outcome = RefusedOutcome(room + " is a symbolic link; nothing was exported.");
+    return result;
+  }
   if (std::optional<std::string> refusal = PackRefusal(door, names)) {
     result.outcome = RefusedOutcome("Cannot export: " + *refusal + "; no pack was written.");
     return result;

@@ -62,8 +62,17 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
       return {};
     }
     TextFileReader info(door, StagedPath(kPackInfoFileName));
-    journal.roomCount = FormatInteger(info.ReadFileInteger());
+    const int32_t packCount = info.ReadFileIntegerUnwrapped();
     info.Close();
+    // The count becomes the door's: below 0 or past the highest room the
+    // browser can open no room by number, and the door is lost to callers.
+    if (packCount < 0 || packCount > kHighestRoom) {
+      AbandonStagedImport(door);
+      return {std::nullopt, " The pack's room count, " + FormatInteger(packCount) +
+                                ", is outside 0 to " + FormatInteger(kHighestRoom) +
+                                "; nothing was changed. "};
+    }
+    journal.roomCount = FormatInteger(packCount);
     journal.countLines = ReadCountLines(door);
     ImportPlan plan = PlanImport(door);
     if (!plan.refusal.empty()) {

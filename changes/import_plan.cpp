@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "changes/import_journal.h"
+#include "platform/archive/entry_rules.h"
 #include "platform/doorfs/exact_files.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
@@ -63,8 +64,7 @@ DoorRooms ListDoorRooms(const DoorDir& door, const std::vector<std::string>& sta
     auto [at, added] = rooms.byCapitals.emplace(capitals, name);
     if (!check || !rooms.problem.empty()) return;
     if (!added && inPack.count(capitals)) {
-      rooms.problem = std::min(at->second, name) + " and " + std::max(at->second, name) +
-                      " are one room spelled twice";
+      rooms.problem = SpelledTwice(at->second, name);
     } else {
       rooms.problem = EntryProblem(door, name);
     }

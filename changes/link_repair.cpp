@@ -111,6 +111,16 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
 
 }  // namespace
 
+std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& plan) {
+  RoomDirectory rooms(door);
+  try {
+    for (const LinkFix& fix : plan.links) CheckRoom(door, rooms, fix.room, false);
+  } catch (const ChangeRefused& refusal) {
+    return refusal.what();
+  }
+  return std::nullopt;
+}
+
 RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
   RepairDone done;
   if (!plan.links.empty()) {

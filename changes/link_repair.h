@@ -41,6 +41,10 @@ struct RepairPlan {
 // of the room numbers read.
 RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress());
 
+// What would stop ApplyRepair before it changed anything (a room it
+// cannot rewrite), so that a dry run refuses as the repair would.
+std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& plan);
+
 // Makes the link fixes, one journalled change; false when a room refused
 // it (the refusal in refusal, nothing changed). Then releases the stale
 // claims that still read as planned; gives the nodes released.

@@ -12,6 +12,9 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
   // wrote a file; it would stay for ever, and check would report it every
   // night.
   RemoveLeftOverTemporaries(door, "");
+  // A pack is written beside the others in the pack folder.
+  if (std::optional<std::string> packs = door.Resolve("PACK"); packs && door.IsDirectory(*packs))
+    RemoveLeftOverTemporaries(door, *packs);
   const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:

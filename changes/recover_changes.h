@@ -12,7 +12,8 @@ namespace vak {
 
 // Completes or rolls back an interrupted change and gives the one line
 // that tells the sysop which, or nothing when there was none. Removes the
-// temporaries of the door directory that no writer holds.
+// temporaries of the door directory and the pack folder that no
+// writer holds.
 std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
                                                      const JournalStepProbe& probe = {});
 

@@ -10,6 +10,9 @@
 #include "cli/diagnostic.h"
 #include "cli/exit_status.h"
 #include "cli/usage_error.h"
+#include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/dos_names.h"
+#include "store/room_count.h"
 #include "vakedit_version.h"
 
 namespace vak {
@@ -19,11 +22,12 @@ namespace {
 constexpr const char* kStatusesFooter =
     "Exit statuses of the commands: 0 done, 1 something found or refused (check\n"
     "findings, a claim held, the lock held by another copy), 2 a usage error (an\n"
-    "unknown option or command, a missing or unreadable door directory), 3 an\n"
-    "operation failed (nothing was lost).\n"
+    "unknown option or command, a missing or unreadable door directory, a folder\n"
+    "without VAK.DAT), 3 an operation failed (nothing was lost).\n"
     "Without a command vakedit runs its screens, in DIR when given, and exits\n"
     "with 0 after Q, a DOS run-time error code after an error report, or 255\n"
-    "after a break.";
+    "after a break. In the screens' room browser, F finds the rooms in which a\n"
+    "text stands, lists them and goes to the one chosen (B leads back).";
 
 // The help's option column shows an option's names and the word for its
 // value, nothing more: how options go together is said in their
@@ -98,6 +102,17 @@ bool RefuseDoorDirectory(const std::string& path, std::ostream& err) {
   return true;
 }
 
+// A folder without a count file is no door: a command pointed at one by
+// mistake (-C /, a cron line's typo) must leave it as it found it, so this
+// is found before any lock or folder is made there.
+bool RefuseFolderWithoutDoor(const std::string& path, std::ostream& err) {
+  if (DoorDir(path).Resolve(kRoomCountFileName)) return false;
+  err << DiagnosticLine(path + " is no door: it holds no count file (" +
+                        UpperCase(kRoomCountFileName) + "); nothing was changed")
+      << "\n";
+  return true;
+}
+
 }  // namespace
 
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -131,10 +146,13 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ost
     if (command.app->parsed()) chosen = &command;
   }
   if (RefuseExtras(app, chosen ? chosen->app : nullptr, err)) return {.status = exit_status::kUsage};
-  if ((chosen == nullptr || chosen->usesDoor) && RefuseDoorDirectory(context.doorPath, err))
+  if ((chosen == nullptr || chosen->needs.place != DoorPlace::kNone) &&
+      RefuseDoorDirectory(context.doorPath, err))
     return {.status = exit_status::kUsage};
   if (chosen == nullptr) return {.interactive = true, .doorPath = context.doorPath};
-  return {.status = chosen->run(context)};
+  if (chosen->needs.place == DoorPlace::kDoor && RefuseFolderWithoutDoor(context.doorPath, err))
+    return {.status = exit_status::kUsage};
+  return {.status = RunCommand(*chosen, context)};
 }
 
 }  // namespace vak

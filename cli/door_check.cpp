@@ -49,11 +49,13 @@ struct RoomsRead {
   std::atomic<long> done{0};
 };
 
-// The room's lines, or the DOS code of the failure to read them.
+// The room's lines, or the DOS code of the failure to read them. A link
+// is not read through: what check prints goes to cron's mail, and a link
+// may lead to any file of the machine.
 int ReadRoom(const RoomsRead& read, RoomStretch& stretch, const std::string& fileName) {
   // Opened by the name the listing gave: no room costs a lookup.
   InputFile file;
-  if (int failed = read.door.TryOpenSpelled(fileName, file)) return failed;
+  if (int failed = read.door.TryOpenSpelled(fileName, file, LinkRule::kRefused)) return failed;
   try {
     ReadRoomLines(std::move(file), stretch.lines);
   } catch (const RunTimeError& error) {
@@ -78,7 +80,12 @@ void CheckOneRoom(const RoomsRead& read, RoomStretch& stretch, RoomNumber room) 
     add(FindingKind::kStrayRoom, "above the count of " + FormatInteger(*read.roomCount) +
                                      ": the browser cannot open it by number");
   if (int failed = ReadRoom(read, stretch, fileName)) {
-    add(FindingKind::kUnreadableRoom, "cannot be read: " + DosCodeMeaning(failed));
+    if (read.door.IsSymbolicLink(fileName)) {
+      add(FindingKind::kLinkedRoom,
+          "a symbolic link: publish, export and map refuse the door until it is a plain file");
+    } else {
+      add(FindingKind::kUnreadableRoom, "cannot be read: " + DosCodeMeaning(failed));
+    }
     return;
   }
   CheckRoom({read.rooms, read.roomCount}, room, fileName, stretch.lines, stretch.options,

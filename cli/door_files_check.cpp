@@ -79,19 +79,22 @@ size_t LineNotANumber(const RoomLines& lines) {
   return 0;
 }
 
-// Which line of the count file is no number, with its text unless the
-// file is a link, whose target's lines may be anybody's secret.
-std::string NotANumberDetail(const DoorDir& door, const std::string& file,
-                             const RoomLines& lines) {
-  const size_t line = LineNotANumber(lines);
-  std::string detail = "line " + FormatInteger(long(line)) + " is not a number";
-  const EntryKind kind = LookAtExactEntry(door, file).kind;
-  const bool link = kind == EntryKind::kMissing || kind == EntryKind::kLink;
-  if (line > 0 && !link) detail += " ('" + lines[line - 1] + "')";
-  return detail + ", so the browser cannot open; rooms are judged without a count";
-}
-
 }  // namespace
+
+std::optional<std::string> CountLineFault(const DoorDir& door) {
+  const std::optional<std::string> file = door.Resolve(kRoomCountFileName);
+  if (!file) return std::nullopt;
+  const RoomLines lines = ReadRoomLines(door, *file);
+  const size_t line = LineNotANumber(lines);
+  if (line == 0) return std::nullopt;
+  std::string fault = "line " + FormatInteger(long(line)) + " is not a number";
+  // The text of a link's target may be anybody's secret (a cron job run
+  // as root reads any file), so it is shown only from a file of the door.
+  const EntryKind kind = LookAtExactEntry(door, *file).kind;
+  if (kind != EntryKind::kMissing && kind != EntryKind::kLink)
+    fault += " ('" + lines[line - 1] + "')";
+  return fault;
+}
 
 void DoorEntries::Visit(std::string_view name) {
   for (std::string_view data : kDataFiles)
@@ -112,8 +115,7 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     Add(findings, FindingKind::kBadCountFile, file, "the count file is missing");
     return std::nullopt;
   }
-  const RoomLines countLines = ReadRoomLines(door, kRoomCountFileName);
-  const size_t lines = countLines.size();
+  const size_t lines = ReadRoomLines(door, kRoomCountFileName).size();
   if (lines < kCountFileLines)
     Add(findings, FindingKind::kBadCountFile, file,
         FormatInteger(long(lines)) + (lines == 1 ? " line" : " lines") + ", fewer than 4");
@@ -121,7 +123,9 @@ std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries&
     return ReadRoomCount(door).roomCount;
   } catch (const RunTimeError& error) {
     if (error.code() != dos::kInvalidNumericFormat) throw;
-    Add(findings, FindingKind::kBadCountFile, file, NotANumberDetail(door, file, countLines));
+    Add(findings, FindingKind::kBadCountFile, file,
+        CountLineFault(door).value_or("a line is not a number") +
+            ", so the browser cannot open; rooms are judged without a count");
     return std::nullopt;
   }
 }

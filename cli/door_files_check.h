@@ -37,6 +37,11 @@ class DoorEntries {
 
 // The room count, or nothing (and a finding) when the count file is
 // missing or holds a line that is no number.
+// The count file's first line that stops a reader of its numbers, in
+// words ("line 2 is not a number ('x')", the text left out when the file
+// is a symbolic link), or nothing when every number reads.
+std::optional<std::string> CountLineFault(const DoorDir& door);
+
 std::optional<RoomNumber> CheckCountFile(const DoorDir& door, const DoorEntries& entries,
                                          FindingList& findings);
 

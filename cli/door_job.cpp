@@ -1,5 +1,6 @@
 #include "cli/door_job.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "changes/door_search.h"
@@ -17,11 +18,10 @@ namespace vak {
 
 namespace {
 
-int ReportHeldLock(const CliContext& context) {
+void ReportHeldLock(const CliContext& context) {
   context.err << DiagnosticLine(
                      "another copy of vakedit is changing the rooms; nothing was changed")
               << "\n";
-  return exit_status::kFound;
 }
 
 // A change that stopped past its commit is in its journal, whole: the
@@ -72,8 +72,14 @@ std::string ScreenTextLine(std::string_view text) {
   if (text.ends_with('.')) text.remove_suffix(1);
   std::string line(text);
   // "The interrupted ..." reads as one sentence after "vakedit: "; a line
-  // that starts with a file's name keeps it.
-  if (line.size() > 1 && std::islower(static_cast<unsigned char>(line[1])))
+  // that starts with a file's name ("Rm5.vak and ...", "PACK holds ...")
+  // keeps it as spelled, since the sysop looks for that file.
+  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
+  const bool capitalisedWord =
+      word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c));
+      });
+  if (capitalisedWord)
     line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
   return DiagnosticLine(line);
 }
@@ -85,64 +91,35 @@ int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;
 }
 
-int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
-  return GuardedJob(context, [&] {
+int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
+                  const DoorJob& job) {
+  int status = exit_status::kSuccess;
+  DoorWorkEnd end = DoorWorkEnd::kRan;
+  const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
-    ProgramLock lock(door, mode);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    return job(door);
+    DoorWorkFace face;
+    face.recover = [&] { RecoverUnfinishedWork(context, door); };
+    end = RunDoorWork(door, needs, face, [&] {
+      try {
+        status = job(door);
+      } catch (const DoorReadRefused& refused) {
+        context.out.flush();
+        context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+        status = exit_status::kFailed;
+      }
+    });
+    return exit_status::kSuccess;
   });
-}
-
-int RunPrintingJob(const CliContext& context, const DoorJob& job) {
-  {
-    DoorDir door(context.doorPath);
-    if (!door.Resolve(kRoomCountFileName)) {
-      context.err << DiagnosticLine(context.doorPath +
-                                    " is no door: it holds no count file (VAK.DAT); nothing "
-                                    "was read")
-                  << "\n";
-      return exit_status::kUsage;
-    }
-  }
-  const int status = GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) {
+  if (failed != exit_status::kSuccess) return failed;
+  switch (end) {
+    case DoorWorkEnd::kRan:
+      return status;
+    case DoorWorkEnd::kAnotherCopyWorks:
       ReportHeldLock(context);
-      return exit_status::kFailed;
-    }
-    try {
-      return job(door);
-    } catch (const DoorReadRefused& refused) {
-      context.out.flush();
-      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
-      return exit_status::kFailed;
-    }
-  });
-  return status;
-}
-
-int RunChangingJob(const CliContext& context, const DoorJob& job) {
-  return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
-    RecoverUnfinishedWork(context, door);
-    return job(door);
-  });
-}
-
-int RunReadingJob(const CliContext& context, const DoorJob& job) {
-  return GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    {
-      // A copy at work may be writing a journal this moment; it finishes
-      // that itself, and the shared lock below then waits for no one.
-      ProgramLock alone(door, LockMode::kExclusive);
-      if (!alone.HeldByAnother()) RecoverUnfinishedWork(context, door);
-    }
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    return job(door);
-  });
+      // Status 1 of a command that prints what callers wrote says "none found".
+      return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
+  }
+  return exit_status::kFailed;
 }
 
 }  // namespace vak

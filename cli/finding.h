@@ -27,6 +27,8 @@ enum class FindingKind {
   kTooManyLines,      // more than the 100 lines a room holds
   kShortHeader,       // fewer than the four header lines
   kUnreadableRoom,    // a room file that cannot be read
+  kLinkedRoom,        // a room file that is a symbolic link, which publish, export and map refuse
+  kUnfinishedOption,  // a room ending in an option's marker line with no label or link after it
   kBadCountFile,      // a count file that is missing, not numbers, or short
   kNoSysopNames,      // no first or last name of the sysop
   kNoNodeTable,       // no NODES.VAK
@@ -35,7 +37,7 @@ enum class FindingKind {
   kLeftoverWorkFile,  // a work file of vakedit that no running copy holds
 };
 
-inline constexpr std::array<std::pair<FindingKind, std::string_view>, 20> kFindingNames{{
+inline constexpr std::array<std::pair<FindingKind, std::string_view>, 22> kFindingNames{{
     {FindingKind::kMissingRoom, "missing-room"},
     {FindingKind::kLinkAboveCount, "link-above-count"},
     {FindingKind::kBadLink, "bad-link"},
@@ -50,6 +52,8 @@ inline constexpr std::array<std::pair<FindingKind, std::string_view>, 20> kFindi
     {FindingKind::kTooManyLines, "too-many-lines"},
     {FindingKind::kShortHeader, "short-header"},
     {FindingKind::kUnreadableRoom, "unreadable-room"},
+    {FindingKind::kLinkedRoom, "linked-room"},
+    {FindingKind::kUnfinishedOption, "unfinished-option"},
     {FindingKind::kBadCountFile, "bad-count-file"},
     {FindingKind::kNoSysopNames, "no-sysop-names"},
     {FindingKind::kNoNodeTable, "no-node-table"},

@@ -15,6 +15,9 @@
 #include "cli/number_argument.h"
 #include "cli/usage_error.h"
 #include "map/draw_map.h"
+#include "platform/doorfs/files.h"
+#include "platform/doorfs/outside_folders.h"
+#include "platform/doorfs/replacement_file.h"
 #include "store/room_file.h"
 
 namespace vak {
@@ -83,15 +86,29 @@ void CheckTogether(const MapArguments& arguments) {
   ChosenFormat(arguments);
 }
 
+// A regular file (or none yet) gets the whole map or keeps the previous
+// one: the map is written beside it and renamed over it, so a full disk
+// leaves the last map whole. Anything else (a FIFO, /dev/stdout) is
+// written straight.
 int WriteMapFile(const CliContext& context, const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file) file.close();
-  if (!file) {
+  PathKind kind = PathKind::kMissing;
+  if (LookThroughPath(path, kind) == 0 && kind == PathKind::kOther) {
+    std::ofstream file(path, std::ios::binary);
+    if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file) file.close();
+    if (file) return exit_status::kSuccess;
     context.err << FileDiagnosticLine(path, "write", errno) << "\n";
     return exit_status::kFailed;
   }
-  return exit_status::kSuccess;
+  const DoorDir folder(MapFolderOf(path));
+  ReplacementFile file(folder, path.substr(path.rfind('/') + 1));
+  int err = file.TryCreate();
+  if (!err) err = TryWriteAll(file.fd(), bytes.data(), bytes.size());
+  bool atRename = false;
+  if (!err) err = file.TryPutInPlace(Durability::kSynced, atRename);
+  if (!err) return exit_status::kSuccess;
+  context.err << FileDiagnosticLine(path, "write", err) << "\n";
+  return exit_status::kFailed;
 }
 
 int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArguments& arguments) {
@@ -118,6 +135,9 @@ int DrawMapJob(const CliContext& context, const DoorDir& door, const MapArgument
   } catch (const MapError& error) {
     context.err << DiagnosticLine(error.what()) << "\n";
     return exit_status::kFailed;
+  } catch (const LinkedRoom& linked) {
+    context.err << DiagnosticLine(std::string(linked.what()) + "; nothing was drawn") << "\n";
+    return exit_status::kFound;
   }
   if (destination.standardOutput) {
     context.out << bytes.str();
@@ -154,12 +174,10 @@ Command AddMapCommand(CLI::App& app) {
                 "Draw every room, however many, with a layout that scales (sfdp); not with "
                 "--around");
   map->parse_complete_callback([arguments] { CheckTogether(*arguments); });
-  auto run = [arguments](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
-      return DrawMapJob(context, door, *arguments);
-    });
+  auto job = [arguments](const CliContext& context, const DoorDir& door) {
+    return DrawMapJob(context, door, *arguments);
   };
-  return {map, run};
+  return {map, job};
 }
 
 }  // namespace vak

@@ -8,6 +8,7 @@
 #include "map/map_render.h"
 #include "publish/publish_site.h"
 #include "publish/site_folder.h"
+#include "store/room_file.h"
 
 namespace vak {
 
@@ -24,6 +25,9 @@ int PublishJob(const CliContext& context, const DoorDir& door, const std::string
   } catch (const MapError& error) {
     context.err << DiagnosticLine(error.what()) << "\n";
     return exit_status::kFailed;
+  } catch (const LinkedRoom& linked) {
+    context.err << DiagnosticLine(std::string(linked.what()) + "; nothing was published") << "\n";
+    return exit_status::kFound;
   }
   if (!result.refusal.empty()) {
     context.err << DiagnosticLine(result.refusal) << "\n";
@@ -45,12 +49,10 @@ Command AddPublishCommand(CLI::App& app) {
   publish->add_flag("--sysop", options->sysopMarks,
                     "A private site for the sysop: the map keeps its marks of orphans, rooms "
                     "above the count and pages being written, and its legend");
-  auto run = [outdir, options](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
-      return PublishJob(context, door, *outdir, *options);
-    });
+  auto job = [outdir, options](const CliContext& context, const DoorDir& door) {
+    return PublishJob(context, door, *outdir, *options);
   };
-  return {publish, run};
+  return {publish, job};
 }
 
 }  // namespace vak

@@ -4,9 +4,12 @@
 #include "changes/link_repair.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
+#include "cli/door_check.h"
+#include "cli/door_files_check.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
+#include "store/room_count.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -35,27 +38,66 @@ std::string Summary(size_t links, size_t claims) {
 int RefuseLiveClaims(const CliContext& context, const RepairPlan& plan) {
   std::string nodes;
   for (int16_t node : plan.liveClaims) nodes += (nodes.empty() ? "" : ", ") + std::to_string(node);
-  context.err << DiagnosticLine(std::string(plan.liveClaims.size() == 1 ? "node " : "nodes ") +
-                                nodes + " writing a page; nothing was changed (--force goes on)")
+  context.err << DiagnosticLine(plan.liveClaims.size() == 1
+                                    ? "node " + nodes + " is writing a page"
+                                    : "nodes " + nodes + " are writing pages")
+              << "; nothing was changed (--force goes on)\n";
+  return exit_status::kFound;
+}
+
+// Without a count no link can be judged missing: the sysop is pointed at
+// the line to mend instead of an I/O failure.
+int RefuseBadCount(const CliContext& context, const DoorDir& door, const std::string& fault) {
+  const std::string file = door.Resolve(kRoomCountFileName).value_or("VAK.DAT");
+  context.err << DiagnosticLine(Printable(file) + ": " + Printable(fault) +
+                                ", so no link can be judged; nothing was changed (vakedit "
+                                "check reports it as bad-count-file)")
               << "\n";
   return exit_status::kFound;
 }
 
+// What the door holds after the repair for the sysop to look at (notices
+// aside). The status is 1 only when the repair left undone something it
+// set out to mend (a claim that changed hands before its release); faults
+// it never mends, and links it keeps because a claim guarded them, are
+// the sysop's to judge, so a nightly repair of a door with orphans
+// succeeds.
+int ReportLeft(const CliContext& context, const DoorDir& door, bool unmended) {
+  size_t left = 0;
+  CheckDoor(door, [](long, long) {}).ForEachFinding([&](const Finding& finding) {
+    if (!IsNotice(finding.kind)) ++left;
+  });
+  if (left > 0)
+    context.out << CountWords(left, "finding", "findings") << " left: run vakedit check\n";
+  return unmended ? exit_status::kFound : exit_status::kSuccess;
+}
+
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {
-  RepairPlan plan = WithJobProgress(
-      context, [&](ChangeProgress& progress) { return PlanRepair(door, progress); });
+  RepairPlan plan;
+  try {
+    plan = WithJobProgress(
+        context, [&](ChangeProgress& progress) { return PlanRepair(door, progress); });
+  } catch (const RunTimeError& error) {
+    if (error.code() != dos::kInvalidNumericFormat) throw;
+    std::optional<std::string> fault = CountLineFault(door);
+    if (!fault) throw;
+    return RefuseBadCount(context, door, *fault);
+  }
+  // The dry run refuses what the repair would refuse, with its status.
+  if (!plan.liveClaims.empty() && !options.force) return RefuseLiveClaims(context, plan);
   if (options.dryRun) {
+    if (std::optional<std::string> refusal = RepairRefusal(door, plan))
+      return ReportUnfinished(context, RefusedOutcome(*refusal));
     PrintPlan(context, plan);
     context.out << "dry run: " << Summary(plan.links.size(), plan.staleClaims.size())
                 << " if repaired; nothing was changed\n";
     return exit_status::kSuccess;
   }
-  if (!plan.liveClaims.empty() && !options.force) return RefuseLiveClaims(context, plan);
   RepairDone done = ApplyRepair(door, plan);
   if (done.refusal) return ReportUnfinished(context, RefusedOutcome(*done.refusal));
   PrintPlan(context, plan);
   context.out << "repaired: " << Summary(plan.links.size(), done.released.size()) << "\n";
-  return exit_status::kSuccess;
+  return ReportLeft(context, door, done.released.size() < plan.staleClaims.size());
 }
 
 }  // namespace
@@ -68,16 +110,16 @@ Command AddRepairCommand(CLI::App& app) {
       "A link becomes 0 when it is written exactly as a number within the count and\n"
       "that room has no file; the link of an option that a node table entry claims is\n"
       "never touched. A claim is stale when its room is gone or its option no longer\n"
-      "leads nowhere. Nothing else of any room changes.");
+      "leads nowhere. Nothing else of any room changes.\n"
+      "After a repair, the findings left are counted (run vakedit check for them);\n"
+      "the exit status is 1 only when a claim it set out to release could not be.\n"
+      "A dry run refuses what the repair would refuse, with the same status.");
   command->add_flag("--dry-run", options->dryRun, "Print what would change and change nothing");
   command->add_flag("--force", options->force, "Repair while a node is writing a page");
-  auto run = [options](const CliContext& context) {
-    auto job = [&](const DoorDir& door) { return RepairJob(context, door, *options); };
-    // A dry run changes nothing, not even an unfinished change's journal.
-    return options->dryRun ? RunDoorJob(context, LockMode::kShared, job)
-                           : RunChangingJob(context, job);
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return RepairJob(context, door, *options);
   };
-  return {command, run};
+  return {command, job, {}, [options] { return options->dryRun; }};
 }
 
 }  // namespace vak

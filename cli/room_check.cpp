@@ -54,6 +54,12 @@ void CheckLines(RoomAt& at, const RoomLines& lines) {
   if (lines.size() < kHeaderLines)
     at.Add(FindingKind::kShortHeader,
            FormatInteger(long(lines.size())) + " lines, fewer than the 4 of the header");
+  // A marker line with nothing after it: an option begun and never given
+  // its label and link, which no caller can take.
+  if (lines.size() > kHeaderLines && lines.back() == kOptionMarker)
+    at.Add(FindingKind::kUnfinishedOption,
+           LineNumber(lines.size() - 1) + ", the last, is an option's marker with no label or "
+                                          "link line after it");
 }
 
 // Said of a link line that the display follows but a renumbering, which

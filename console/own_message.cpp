@@ -73,6 +73,7 @@ void WriteOwnLine(Console& console, std::string_view message) {
 
 void ShowRefusal(Console& console, std::string_view message) {
   WriteOwnLine(console, message);
+  console.WriteText(kPressAnyKey);
   console.ReadKeyCode();
 }
 

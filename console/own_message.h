@@ -20,8 +20,12 @@ void StartFreshLine(Console& console);
 // On a fresh line: the message, then the line ends.
 void WriteOwnLine(Console& console, std::string_view message);
 
-// On a fresh line: the message, then one key is read. Nothing has changed;
-// the caller returns to the screen the sysop came from.
+// What every notice that waits for one key says on the line after it.
+inline constexpr std::string_view kPressAnyKey = " Press any key to continue. ";
+
+// On a fresh line: the message, on the next line kPressAnyKey, then one
+// key is read. Nothing has changed; the caller returns to the screen the
+// sysop came from.
 void ShowRefusal(Console& console, std::string_view message);
 
 }  // namespace vak

@@ -183,9 +183,7 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
 void WriteChange(Session& session, const std::string& fileName, const LineChange& change) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
-    WriteOwnMessage(session.console,
-                    " The room was changed meanwhile, so nothing was written. Press any key. ");
-    session.console.ReadKeyCode();
+    ShowRefusal(session.console, " The room was changed meanwhile, so nothing was written. ");
     return;
   }
   if (lines.size() <= change.index) lines.resize(change.index + 1);

@@ -20,7 +20,8 @@ struct GraphReader {
 
   void Read(RoomNumber room) {
     MapRoom& drawn = graph.rooms[room];
-    drawn.summary = SummariseRoom(ReadRoomLines(door, directory.Spelling(room)));
+    drawn.summary =
+        SummariseRoom(ReadRoomLines(door, directory.Spelling(room), LinkRule::kRefused));
     drawn.entrance = room == kEntrance;
     drawn.aboveCount = room > graph.roomCount;
     ++graph.roomsRead;

@@ -52,7 +52,8 @@ struct DoorGraph {
 };
 
 // Reads the rooms the scope draws. Notes on `diagnostics` when a large
-// door is cut down to the neighbourhood of room 1.
+// door is cut down to the neighbourhood of room 1. A map goes to others,
+// so a room that is a symbolic link is not read through: LinkedRoom.
 DoorGraph ReadDoorGraph(const DoorDir& door, const MapScope& scope, std::ostream& diagnostics);
 
 }  // namespace vak

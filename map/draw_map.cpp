@@ -27,12 +27,24 @@ std::string DefaultMapFileName(MapFormat format) {
   return "MAP.SVG";
 }
 
+std::string MapFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 MapDestination ChooseMapDestination(const std::optional<std::string>& output, MapFormat format,
                                     const std::string& doorPath) {
   MapDestination destination;
   if (output) {
     destination.standardOutput = *output == "-";
-    if (!destination.standardOutput) destination.path = *output;
+    if (destination.standardOutput) return destination;
+    destination.path = *output;
+    // Compared as folders, not as spellings: "MAP.SVG", "./x.dot" and
+    // "../door/x.png" all land among the files the door's nodes read.
+    if (IsSameEntry(MapFolderOf(*output), doorPath))
+      destination.refusal = *output + " is in the door directory, among the door's own files: "
+                                      "write the map elsewhere";
     return destination;
   }
   destination.path = DefaultMapFileName(format);

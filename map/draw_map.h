@@ -25,12 +25,15 @@ std::string DefaultMapFileName(MapFormat format);
 
 // Where the map goes: standard output for "-o -", the file given, or the
 // default name in the current directory. Nothing lands among the door's
-// files unasked: without -o in the door itself, `refusal` says why not.
+// files: without -o in the door itself, or with -o naming a file in the
+// door's folder, `refusal` says why not.
 struct MapDestination {
   bool standardOutput = false;
   std::string path;
   std::string refusal;
 };
+// The folder a map file goes to: "." for a bare name, "/" for one at the root.
+std::string MapFolderOf(const std::string& path);
 MapDestination ChooseMapDestination(const std::optional<std::string>& output, MapFormat format,
                                     const std::string& doorPath);
 

@@ -74,11 +74,11 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room)
     if (directory.Exists(room)) rooms.push_back(room);
   // Each room's page is read, made and written apart from every other's,
-  // so several are made at once: most of the time is the calls' waits on
-  // the files. The contents keep room order.
+  // so several are made at once, their calls on the files overlapping.
+  // The contents keep room order.
   std::vector<ContentsRoom> contents(rooms.size());
   auto makePage = [&](size_t i) {
-    RoomLines lines = ReadRoomLines(door, directory.Spelling(rooms[i]));
+    RoomLines lines = ReadRoomLines(door, directory.Spelling(rooms[i]), LinkRule::kRefused);
     staging.Write(RoomPageName(rooms[i]), RoomPageHtml(rooms[i], lines, names, site));
     contents[i] = ContentsOf(rooms[i], lines, site);
   };

@@ -5,7 +5,7 @@
 #include "console/pc_colours.h"
 #include "packs/import_room_pack.h"
 #include "screens/run_command.h"
-#include "store/program_lock.h"
+#include "screens/program_lock_screen.h"
 
 namespace vak {
 
@@ -18,19 +18,23 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   console.ClearScreen();
   WriteOwnMessage(console, line);
   console.WriteLineEnd();
-  console.WriteText(" Press any key to continue. ");
+  console.WriteText(kPressAnyKey);
   console.ReadKeyCode();
 }
 
 // A journal is only abandoned when no other copy holds the lock: one that
-// does may be writing that journal this moment, and finishes it itself.
+// does may be writing that journal this moment, and finishes it itself, so
+// the start goes on without a word.
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
-  ProgramLock lock(session.door, LockMode::kExclusive);
-  if (lock.HeldByAnother()) return;
-  if (std::optional<std::string> line = RecoverInterruptedChanges(session.door, session.journalProbe))
-    ShowRecoveryLine(session, *line);
-  if (std::optional<std::string> line = RecoverInterruptedImport(session))
-    ShowRecoveryLine(session, *line);
+  DoorWorkFace face;
+  face.recover = [&] {
+    if (std::optional<std::string> line =
+            RecoverInterruptedChanges(session.door, session.journalProbe))
+      ShowRecoveryLine(session, *line);
+    if (std::optional<std::string> line = RecoverInterruptedImport(session))
+      ShowRecoveryLine(session, *line);
+  };
+  (void)RunDoorWork(session.door, kStartUpNeeds, face, [] {});
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // the single-character rules of colour lines, and where options stand.
 #include "store/room_file.h"
 
+#include <cerrno>
 #include <charconv>
 
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
 #include "store/room_markup.h"
 #include "text/number_rule.h"
@@ -44,9 +46,23 @@ int ColourFromLine(std::string_view line) {
   return value & 0xFF;
 }
 
-RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName) {
+LinkedRoom::LinkedRoom(const std::string& file)
+    : std::runtime_error(file + " is a symbolic link"), file_(file) {}
+
+RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName, LinkRule links) {
   RoomLines lines;
-  ReadRoomLines(door.OpenForReading(fileName), lines);
+  if (links == LinkRule::kFollowed) {
+    ReadRoomLines(door.OpenForReading(fileName), lines);
+    return lines;
+  }
+  const std::string spelling = door.Resolve(fileName).value_or(std::string(fileName));
+  InputFile file;
+  if (int code = door.TryOpenSpelled(spelling, file, links)) {
+    const int err = errno;
+    if (door.IsSymbolicLink(spelling)) throw LinkedRoom(spelling);
+    throw RunTimeError(code, spelling, "cannot read", err);
+  }
+  ReadRoomLines(std::move(file), lines);
   return lines;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,22 @@ int ColourFromLine(std::string_view line);
 // of the file however many, so that a rewrite loses nothing.
 using RoomLines = std::vector<std::string>;
 
+// A room file that is a symbolic link, met by a reader whose work others
+// see (LinkRule::kRefused); its words name the file.
+class LinkedRoom : public std::runtime_error {
+ public:
+  explicit LinkedRoom(const std::string& file);
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
 // Reads every line (at least one: an empty file is one empty line).
-// Throws RunTimeError when the file is missing or cannot be read.
-RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName);
+// Throws RunTimeError when the file is missing or cannot be read, and
+// LinkedRoom for a link that the rule refuses.
+RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName,
+                        LinkRule links = LinkRule::kFollowed);
 // The same from a file already open, into lines whose strings are reused:
 // a reader of every room allocates only for a room longer than the last.
 void ReadRoomLines(InputFile file, RoomLines& lines);

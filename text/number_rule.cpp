@@ -26,7 +26,7 @@ std::optional<int64_t> DecimalDigits(std::string_view text, size_t& i, size_t& d
 
 }  // namespace
 
-std::optional<int16_t> ParseIntegerWord(std::string_view text) {
+std::optional<int32_t> ParseIntegerWordUnwrapped(std::string_view text) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -47,7 +47,17 @@ std::optional<int16_t> ParseIntegerWord(std::string_view text) {
   }
   if (digits == 0 || i != text.size()) return std::nullopt;
   if (negative) value = -value;
+  return static_cast<int32_t>(value);
+}
+
+int16_t WrapToInteger(int32_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
+}
+
+std::optional<int16_t> ParseIntegerWord(std::string_view text) {
+  std::optional<int32_t> value = ParseIntegerWordUnwrapped(text);
+  if (!value) return std::nullopt;
+  return WrapToInteger(*value);
 }
 
 std::optional<int16_t> ParseInteger(std::string_view text) {

@@ -17,6 +17,11 @@ std::optional<int16_t> ParseInteger(std::string_view text);
 // The same rule without the leading blanks, as a data file reader applies
 // it to a word it has already cut out.
 std::optional<int16_t> ParseIntegerWord(std::string_view word);
+// The value of such a word before it is wrapped to 16 bits, for a number
+// that must be judged as written (a pack's room count of 99999 is no count).
+std::optional<int32_t> ParseIntegerWordUnwrapped(std::string_view word);
+// A value within 32 bits wrapped to 16, as the rule above wraps it.
+int16_t WrapToInteger(int32_t value);
 
 // A number the sysop types on the command line: an optional sign, then
 // decimal digits alone (010 is ten, never eight; no "$"), the value exact

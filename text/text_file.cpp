@@ -75,6 +75,10 @@ void TextFileReader::SkipLine() {
 }
 
 int16_t TextFileReader::ReadFileInteger() {
+  return WrapToInteger(ReadFileIntegerUnwrapped());
+}
+
+int32_t TextFileReader::ReadFileIntegerUnwrapped() {
   int c = Peek();
   while (c >= 0 && c <= ' ') {
     Take();
@@ -87,7 +91,7 @@ int16_t TextFileReader::ReadFileInteger() {
     Take();
     c = Peek();
   }
-  std::optional<int16_t> value = ParseIntegerWord(word);
+  std::optional<int32_t> value = ParseIntegerWordUnwrapped(word);
   // The sysop must learn which file to mend: a count file edited by hand
   // is the usual one.
   if (!value) throw RunTimeError(dos::kInvalidNumericFormat, file_.name(), "cannot read", 0);

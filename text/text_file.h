@@ -33,6 +33,8 @@ class TextFileReader {
   // follows; 0 at the end of the file; a word that is no number stops the
   // program with code 106. The reader stands right after the word.
   int16_t ReadFileInteger();
+  // The same, the value as written, before it is wrapped to 16 bits.
+  int32_t ReadFileIntegerUnwrapped();
   // Skips the rest of the current line.
   void SkipLine();
   void Close() { file_.Close(); }

@@ -1,6 +1,9 @@
 // The door's rules for archive entries, as pure functions of their headers.
 #include "platform/archive/entry_rules.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/doorfs/dos_names.h"
 
 namespace vak {
@@ -96,14 +99,22 @@ EntryJudgement JudgeEntry(const ZipEntryLayout& entry) {
   return {};
 }
 
+std::string SpelledTwice(const std::string& one, const std::string& other) {
+  if (one == other) return one + " is in the archive twice";
+  return std::min(one, other) + " and " + std::max(one, other) + " are one room spelled twice";
+}
+
 std::optional<std::string> UnpackRefusal(const std::vector<PackedFile>& files) {
   if (files.size() > kMaxArchiveFiles)
     return std::to_string(files.size()) + " files are more than one pack holds (" +
            std::to_string(kMaxArchiveFiles) + ")";
   uint64_t total = 0;
+  std::unordered_map<std::string, std::string> rooms;  // the first spelling, by capitals
   for (const PackedFile& file : files) {
     // Files that are no room are skipped by the unpack, whatever their size.
     if (!IsRoomFileName(file.name)) continue;
+    auto [first, added] = rooms.emplace(UpperCase(file.name), file.name);
+    if (!added) return SpelledTwice(first->second, file.name);
     if (file.size > kMaxRoomFileBytes)
       return file.name + " is larger than 1 MiB, more than the import takes for a room";
     total += file.size;

@@ -38,8 +38,15 @@ struct EntryJudgement {
 };
 
 // The verdict on one entry by its name, type, method and declared sizes.
-// Names twice in one archive are the caller's to find.
+// Names twice in one archive are the caller's to find (SpelledTwice).
 EntryJudgement JudgeEntry(const ZipEntryLayout& entry);
+
+// "RM1.VAK and rm1.vak are one room spelled twice": two names of one room
+// file, in one order whichever came first ("RM1.VAK is in the archive
+// twice" for one name). A pack or a door that holds
+// both is refused, since which of them the door would keep depends on the
+// order of a listing.
+std::string SpelledTwice(const std::string& one, const std::string& other);
 
 // A file as a pack would hold it: its exact spelling in the door
 // directory, and the size and time of last change the listing found.
@@ -50,7 +57,7 @@ struct PackedFile {
 };
 
 // Why this PKUNZIP would refuse a pack of these files, naming the file at
-// fault; nothing when it would unpack them all. Every pack the door writes
+// fault (too large, too many, a room spelled twice); nothing when it would unpack them all. Every pack the door writes
 // is held to it, since a backup the import refuses restores nothing.
 std::optional<std::string> UnpackRefusal(const std::vector<PackedFile>& files);
 

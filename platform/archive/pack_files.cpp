@@ -81,7 +81,9 @@ zip_int64_t OpenFile(FileSource& file) {
   if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
   file.taken = 0;
   file.atEnd = false;
-  file.fd.Reset(OpenDoorEntry(job.door.fd(), name, O_RDONLY));
+  // A pack leaves the door: a link put in a room's place since it was
+  // listed must not carry another file of the machine into it.
+  file.fd.Reset(OpenDoorEntry(job.door.fd(), name, O_RDONLY | O_NOFOLLOW));
   if (!file.fd.IsOpen()) {
     job.Fail("cannot read " + name + ": " + DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
     return FailWith(file.error, ZIP_ER_OPEN, errno);

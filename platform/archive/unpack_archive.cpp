@@ -14,7 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/archive/archive_window.h"
@@ -94,23 +94,25 @@ struct UnpackRun {
 // Judges every entry, naming each one skipped; false when a room file
 // cannot be read, so that no incomplete set of rooms is ever unpacked.
 bool ChooseEntries(UnpackRun& run, const ZipLayout& layout, std::vector<TakenEntry>& taken) {
-  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::string> names;  // the first spelling, by capitals
   bool readable = true;
   uint64_t total = 0;
   for (size_t i = 0; i < layout.entries.size(); ++i) {
     const ZipEntryLayout& entry = layout.entries[i];
     EntryJudgement judgement = JudgeEntry(entry);
     std::string name = UpperCase(entry.name);
-    if (judgement.verdict == EntryVerdict::kTake && names.count(name)) {
-      judgement = {EntryVerdict::kSkip, "its name is in the archive twice"};
-    }
+    // Which of two entries for one room would be the room is no choice to
+    // make silently: the pack is refused whole.
+    if (auto first = names.find(name);
+        judgement.verdict == EntryVerdict::kTake && first != names.end())
+      return run.Refuse(SpelledTwice(ShownName(first->second), ShownName(entry.name)));
     if (judgement.verdict == EntryVerdict::kSkip) {
       run.output.Line("  Skipping: " + ShownName(entry.name) + " (" + judgement.reason + ")");
     } else if (judgement.verdict == EntryVerdict::kCannotRead) {
       run.output.Line("  Cannot unpack: " + ShownName(entry.name) + " (" + judgement.reason + ")");
       readable = false;
     } else {
-      names.insert(name);
+      names.emplace(name, entry.name);
       total += entry.size;
       taken.push_back(TakenEntry{i, entry.name, name, entry.size, entry.method == 0});
     }

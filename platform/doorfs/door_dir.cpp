@@ -114,13 +114,20 @@ int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const 
   return TryOpenSpelled(*spelling, file);
 }
 
-int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file) const {
+int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file, LinkRule links) const {
   // Anything but a regular file (a folder, a FIFO) is refused as DOS
   // refuses to open a folder.
-  int fd = OpenDoorEntry(fd_.get(), spelling, O_RDONLY);
+  int fd = OpenDoorEntry(fd_.get(), spelling,
+                         links == LinkRule::kRefused ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
   if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
   file = InputFile(fd, spelling);
   return 0;
+}
+
+bool DoorDir::IsSymbolicLink(const std::string& spelling) const {
+  struct stat st;
+  return ::fstatat(fd_.get(), spelling.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(st.st_mode);
 }
 
 InputFile DoorDir::OpenForReading(std::string_view dosPath) const {

@@ -15,6 +15,12 @@ namespace vak {
 
 class InputFile;
 
+// Whether a symbolic link in place of a door file is read through. What
+// goes out to others (a web page, a pack, a map) is refused a link: one who
+// may only write in the door could otherwise have a root job publish any
+// file of the machine. The screens show a room to the sysop alone.
+enum class LinkRule { kFollowed, kRefused };
+
 class DoorDir {
  public:
   // Opens the directory; throws RunTimeError(3) when it cannot be opened.
@@ -53,7 +59,11 @@ class DoorDir {
   [[nodiscard]] int TryOpenForReading(std::string_view dosPath, InputFile& file) const;
   // The same for a name exactly as a listing of the folder spelled it,
   // without the case-blind lookup: a reader of every room pays one open.
-  [[nodiscard]] int TryOpenSpelled(const std::string& spelling, InputFile& file) const;
+  // A link refused gives kAccessDenied; IsSymbolicLink then says why.
+  [[nodiscard]] int TryOpenSpelled(const std::string& spelling, InputFile& file,
+                                   LinkRule links = LinkRule::kFollowed) const;
+  // True when the entry of that spelling is itself a symbolic link.
+  bool IsSymbolicLink(const std::string& spelling) const;
   [[nodiscard]] int TryRemove(std::string_view dosPath) const;
   [[nodiscard]] int TryRenameNoReplace(std::string_view from, std::string_view to) const;
   [[nodiscard]] int TryMakeDirectory(std::string_view dosPath) const;

@@ -12,14 +12,27 @@
 
 namespace vak {
 
-int LookAtPath(const std::string& path, PathKind& kind) {
+namespace {
+
+int Look(const std::string& path, PathKind& kind, bool throughLinks) {
   struct stat info {};
   kind = PathKind::kMissing;
-  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if ((throughLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+    return errno == ENOENT ? 0 : errno;
   kind = S_ISDIR(info.st_mode)   ? PathKind::kFolder
          : S_ISREG(info.st_mode) ? PathKind::kPlainFile
                                  : PathKind::kOther;
   return 0;
+}
+
+}  // namespace
+
+int LookAtPath(const std::string& path, PathKind& kind) {
+  return Look(path, kind, false);
+}
+
+int LookThroughPath(const std::string& path, PathKind& kind) {
+  return Look(path, kind, true);
 }
 
 int MakeFreshFolder(std::string& pattern) {

@@ -1,6 +1,7 @@
-// Folders named by a path of their own, outside the door directory: the
-// published site, which a web server reads while the next one is written.
-// The site is made in a folder beside it and exchanged with it whole.
+// Folders and files named by a path of their own, outside the door
+// directory: the published site, which a web server reads while the next
+// one is written (made in a folder beside it and exchanged with it whole),
+// and the map's file.
 #pragma once
 
 #include <string>
@@ -15,6 +16,9 @@ enum class PathKind { kMissing, kFolder, kPlainFile, kOther };
 // 0 and the kind, or the errno when the path could not be looked at
 // (a missing one is no failure).
 int LookAtPath(const std::string& path, PathKind& kind);
+// The same for what the path leads to, symbolic links followed (a link
+// to nothing is missing).
+int LookThroughPath(const std::string& path, PathKind& kind);
 
 // Makes a folder of a fresh name from `pattern` (ending in "XXXXXX",
 // replaced in place) that others may read and list. 0, or the errno.

@@ -50,7 +50,9 @@ TEST_F(AnotherCopyTest, DeleteAndCompactionAreRefusedWhileAnotherCopyHoldsTheLoc
     Session caseSession{caseConsole, door.dir()};
     bool refused = false;
     script.onWait = [&](const Screen& s) {
-      if (test::Row(s, s.CursorRow() - 1) == kRefusal && s.CursorColumn() == 1) refused = true;
+      if (test::Row(s, s.CursorRow() - 1) == kRefusal &&
+          test::Row(s, s.CursorRow()) == " Press any key to continue.")
+        refused = true;
     };
     // The refusal's one key, then the prompt again: quit.
     script.Type(std::string(c.keys).substr(0, 2) + "xq\r");

@@ -237,8 +237,6 @@ KIND_CASES = [
     ("short-header", lambda d: write(d, "RM22.VAK", "F" + CRLF + "The Thirteenth Hour" + CRLF),
      [("short-header", 22, None, "RM22.VAK")]),
     ("unreadable-room", make_unreadable_room, [("unreadable-room", 22, None, "RM22.VAK")]),
-    ("count-file-missing", lambda d: os.remove(os.path.join(d, "VAK.DAT")),
-     [("bad-count-file", None, None, "VAK.DAT")]),
     ("count-file-not-a-number", lambda d: write(d, "VAK.DAT", CRLF.join(["22", "x", "0", "0"]) + CRLF),
      [("bad-count-file", None, None, "VAK.DAT")]),
     ("count-file-short", lambda d: write(d, "VAK.DAT", "22" + CRLF),

@@ -212,25 +212,34 @@ def case_pack_name_with_its_extension(args):
 # --- refusals and failures ----------------------------------------------------
 
 def case_refusals_change_nothing(args):
-    read_only = {"RM7.VAK"}
-    # (node table, read-only rooms, command, words of the one line)
+    def read_only(path):
+        os.chmod(os.path.join(path, "RM7.VAK"), 0o444)
+
+    def count_spelled_twice(path):
+        fx.write(path, "vak.dat", "30\r\n0\r\n0\r\n0\r\n")
+
+    twice = ["VAK.DAT and vak.dat are both the count file", "nothing was changed"]
+    # (node table, what the door is given first, command, words of the one line)
     table = [
-        (None, (), ["delete", "5"], ["room 5 does not exist", "nothing was changed"]),
-        (WRITING_NODE, (), ["compact"], ["a node is writing a page", "--force"]),
-        (WRITING_NODE, (), ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
+        (None, None, ["delete", "5"], ["room 5 does not exist", "nothing was changed"]),
+        (WRITING_NODE, None, ["compact"], ["a node is writing a page", "--force"]),
+        (WRITING_NODE, None, ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
         (None, read_only, ["compact"], ["RM7.VAK is read-only", "nothing was changed"]),
-        (None, (), ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
-        (WRITING_NODE, (), ["repair"], ["node 1 writing a page", "--force"]),
-        (WRITING_NODE, (), ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
-        (None, (), ["import", "SPRING"], ["give --yes", "nothing was changed"]),
-        (None, (), ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
-        (None, (), ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
+        (None, count_spelled_twice, ["compact"], twice),
+        (None, count_spelled_twice, ["delete", "2"], twice),
+        (None, None, ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
+        (WRITING_NODE, None, ["repair"], ["node 1 is writing a page", "--force"]),
+        (WRITING_NODE, None, ["repair", "--dry-run"], ["node 1 is writing a page", "--force"]),
+        (WRITING_NODE, None, ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
+        (None, None, ["import", "SPRING"], ["give --yes", "nothing was changed"]),
+        (None, None, ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
+        (None, None, ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
         (None, read_only, ["import", "SPRING", "--yes"], ["RM7.VAK is read-only"]),
     ]
-    for node_table, read_only_rooms, command, words in table:
+    for node_table, prepare, command, words in table:
         with Door(args, node_table) as door:
-            for name in read_only_rooms:
-                os.chmod(os.path.join(door.path, name), 0o444)
+            if prepare:
+                prepare(door.path)
             before = door.tree()
             expect_refusal(door.run(*command), *words)
             after = door.tree()
@@ -420,7 +429,13 @@ REPAIR_NODES_AFTER = "0\r\n0\r\n1\r\n3\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n"
 def case_repair_dry_run_changes_no_byte(args):
     with Door(args, REPAIR_NODES, broken_door_rooms()) as door:
         before = door.tree()
-        result = door.run("repair", "--dry-run")
+        # Node 1 is writing a page: the dry run refuses as the repair does.
+        refused = "vakedit: node 1 is writing a page; nothing was changed (--force goes on)\n"
+        for command in (["repair", "--dry-run"], ["repair"]):
+            result = door.run(*command)
+            expect(result, 1)
+            check(result.stdout == "" and result.stderr == refused, f"{command}: {show(result)}")
+        result = door.run("repair", "--dry-run", "--force")
         expect(result, 0, stdout_words=[
             "RM2.VAK: option 2 leads to missing room 5; its link becomes 0",
             "RM4.VAK: option 1 leads to missing room 5",
@@ -430,6 +445,16 @@ def case_repair_dry_run_changes_no_byte(args):
         check("RM3.VAK" not in result.stdout and "room 9" not in result.stdout,
               f"a claimed, inexact or above-count link was offered: {show(result)}")
         check(door.tree() == before, f"the dry run changed {differences(door.tree(), before)}")
+        # A room the repair would not rewrite: the same refusal from both.
+        shutil.copy(os.path.join(door.path, "RM2.VAK"), os.path.join(door.path, "rm2.vak"))
+        before = door.tree()
+        lines = set()
+        for command in (["repair", "--dry-run", "--force"], ["repair", "--force"]):
+            result = door.run(*command)
+            expect_refusal(result, "are both room 2", "nothing was changed")
+            lines.add(result.stderr)
+        check(len(lines) == 1, f"the dry run and the repair refuse differently: {lines}")
+        check(door.tree() == before, f"a refusal changed {differences(door.tree(), before)}")
 
 
 def case_repair_changes_only_the_links_it_names(args):
@@ -437,7 +462,9 @@ def case_repair_changes_only_the_links_it_names(args):
         before = door.tree()
         expect(door.run("repair"), 1)  # node 1 is writing a page
         result = door.run("repair", "--force")
-        expect(result, 0, stdout_words=["repaired: 2 links cleared, 2 claims released"])
+        # What is left is the sysop's to judge: the claimed link and the
+        # inexact one; repair did all it set out to do.
+        expect(result, 0, stdout_words=["repaired: 2 links cleared, 2 claims released\n"])
         after = door.tree()
         expected = dict(before)
         expected["RM2.VAK"] = before["RM2.VAK"].replace(b"Gap\r\n5\r\n", b"Gap\r\n0\r\n")
@@ -450,11 +477,47 @@ def case_repair_changes_only_the_links_it_names(args):
         left = sorted((f["room"], f["option"]) for f in findings if f.get("kind") == "missing-room")
         check(left == [(3, 1), (3, 2)], f"missing-room findings left: {left}")
         check(not [f for f in findings if f.get("kind") == "stale-claim"], f"{findings}")
+        faults = [f for f in findings if f.get("kind") not in ("summary", "gap")]
+        check(result.stdout.endswith(f"\n{len(faults)} findings left: run vakedit check\n"),
+              f"the findings left, {len(faults)}: {show(result)}")
         # The claim of node 2 released, the link it kept is offered now.
-        again = door.run("repair", "--dry-run")
+        again = door.run("repair", "--dry-run", "--force")
         expect(again, 0, stdout_words=[
             "RM3.VAK: option 1 leads to missing room 5",
             "dry run: 1 link cleared, 0 claims released"])
+
+
+def case_repair_leaves_notices_and_other_faults(args):
+    """A door with a gap and an orphan and nothing repair mends: the repair
+    succeeds, says what is left, and the check tells the sysop the rest."""
+    with Door(args) as door:
+        with open(os.path.join(door.path, "RM8.VAK"), "wb") as f:
+            f.write(fx.room("Attic", ["Dust."], [("Down", 1)]).encode())
+        with open(os.path.join(door.path, "VAK.DAT"), "wb") as f:
+            f.write(b"8\r\n0\r\n0\r\n0\r\n")
+        result = door.run("repair")
+        expect(result, 0)
+        check(result.stdout == "repaired: 0 links cleared, 0 claims released\n"
+                               "1 finding left: run vakedit check\n", show(result))
+        result = door.run("check")
+        expect(result, 1, stdout_words=["gap: room 5", "orphan: room 8"])
+
+
+def case_repair_refuses_a_bad_count(args):
+    """A count file line that is no number: the repair, dry or not, refuses
+    with status 1 naming the line, not as an I/O failure."""
+    with Door(args) as door:
+        with open(os.path.join(door.path, "VAK.DAT"), "wb") as f:
+            f.write(b"7\r\nseven\r\n0\r\n0\r\n")
+        before = door.tree()
+        for command in (["repair", "--dry-run"], ["repair"]):
+            result = door.run(*command)
+            expect(result, 1)
+            check(result.stdout == "" and result.stderr ==
+                  "vakedit: VAK.DAT: line 2 is not a number ('seven'), so no link can be judged; "
+                  "nothing was changed (vakedit check reports it as bad-count-file)\n",
+                  f"{command}: {show(result)}")
+        check(door.tree() == before, f"changed {differences(door.tree(), before)}")
 
 
 def case_help_lists_the_job_commands(args):
@@ -503,6 +566,8 @@ CASES = {
     "jobs_leave_what_the_screens_leave": case_jobs_leave_what_the_screens_leave,
     "a_room_del_cannot_delete": case_a_room_del_cannot_delete,
     "export_makes_the_pack_folder": case_export_makes_the_pack_folder,
+    "repair_leaves_notices_and_other_faults": case_repair_leaves_notices_and_other_faults,
+    "repair_refuses_a_bad_count": case_repair_refuses_a_bad_count,
     "pack_name_with_its_extension": case_pack_name_with_its_extension,
     "refusals_change_nothing": case_refusals_change_nothing,
     "forced_renumbering_goes_on": case_forced_renumbering_goes_on,

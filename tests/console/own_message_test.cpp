@@ -43,12 +43,17 @@ TEST_F(OwnMessageTest, LongMessagesBreakAtBlanks) {
   }
 }
 
-TEST_F(OwnMessageTest, RefusalStartsOnAFreshLineAndTakesOneKey) {
+// A refusal asks for its key on the next line, as the door's notices do,
+// so the sysop is not left before a screen that seems stuck.
+TEST_F(OwnMessageTest, RefusalStartsOnAFreshLineAndAsksForOneKey) {
   io.Type("xy");
   console.WriteText("D");
+  bool askedBeforeTheKey = false;
+  io.onWait = [&](const Screen&) { askedBeforeTheKey = Row(3) == " Press any key to continue."; };
   ShowRefusal(console, " RM5.VAK is not a file; nothing was changed. ");
   EXPECT_EQ(Row(1), "D");
   EXPECT_EQ(Row(2), " RM5.VAK is not a file; nothing was changed.");
+  EXPECT_TRUE(askedBeforeTheKey);
   EXPECT_EQ(io.KeysLeft(), 1u);
 }
 

@@ -237,7 +237,7 @@ TEST_F(CompactRoomsTest, ReadOnlyRoomThatMustChangeIsRefusedBeforeAnyChange) {
   DoorSnapshot before = Snapshot();
   io.Type("x");
   Compact();
-  EXPECT_EQ(Rows().back(), " RM3.VAK is read-only; nothing was changed.");
+  EXPECT_EQ(RefusalRows(), Refused(" RM3.VAK is read-only; nothing was changed."));
   EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(Snapshot(), before);
 }
@@ -248,7 +248,7 @@ TEST_F(CompactRoomsTest, SecondSpellingOfAMovingRoomIsRefusedBeforeAnyChange) {
   DoorSnapshot before = Snapshot();
   io.Type("x");
   Compact();
-  EXPECT_EQ(Rows().back(), " RM3.VAK and rm3.vak are both room 3; nothing was changed.");
+  EXPECT_EQ(RefusalRows(), Refused(" RM3.VAK and rm3.vak are both room 3; nothing was changed."));
   EXPECT_EQ(Snapshot(), before);
 }
 

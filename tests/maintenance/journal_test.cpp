@@ -140,7 +140,7 @@ TEST_F(JournalTest, DamagedCommittedJournalIsLeftForTheSysop) {
   state.roomCount = 7;
   io.Type("y");
   CompactRooms(session, state);
-  EXPECT_EQ(Rows().back(), " ~VAKJRNL holds an unfinished change of the rooms; nothing was changed.");
+  EXPECT_EQ(RefusalRows(), Refused(" ~VAKJRNL holds an unfinished change of the rooms; nothing was changed."));
   EXPECT_EQ(Snapshot(), before);
 }
 

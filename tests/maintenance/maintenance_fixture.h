@@ -79,6 +79,17 @@ class MaintenanceTest : public ConsoleTest {
       if (!Row(row).empty()) rows.push_back(Row(row));
     return rows;
   }
+
+  // The last two rows of text: a refusal and, below it, the request for
+  // the key it waits for.
+  std::vector<std::string> RefusalRows() const {
+    std::vector<std::string> rows = Rows();
+    if (rows.size() > 2) rows.erase(rows.begin(), rows.end() - 2);
+    return rows;
+  }
+  static std::vector<std::string> Refused(const std::string& refusal) {
+    return {refusal, " Press any key to continue."};
+  }
 };
 
 }  // namespace vak::test

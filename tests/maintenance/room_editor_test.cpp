@@ -241,8 +241,10 @@ TEST_F(RoomEditorTest, LineChangedByANodeMeanwhileIsNotOverwritten) {
   io.Type("7\r2\r5\r ");
   EditRoom(session, state);
   EXPECT_EQ(Lines("RM1.VAK"), committed);
-  EXPECT_NE(ScreenText().find(" The room was changed meanwhile, so nothing was written. "),
-            std::string::npos);
+  EXPECT_NE(ScreenText().find(" The room was changed meanwhile, so nothing was written.\n"
+                              " Press any key to continue."),
+            std::string::npos)
+      << ScreenText();
   EXPECT_EQ(io.KeysLeft(), 0u);
 }
 

@@ -126,10 +126,9 @@ TEST_F(ExportRoomPackTest, AReadOnlyOldPackStopsTheProgramWithAccessDenied) {
   EXPECT_EQ(door.Read("PACK/SPRING.PAK"), "the only backup");
 }
 
-TEST_F(ExportRoomPackTest, APackThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
-  door.Write("PACK/SPRING.PAK", "the only backup");
-  // A room PKZIP cannot read, even as root: address 0 of a process's memory.
-  ASSERT_EQ(::symlink("/proc/self/mem", (door.path() + "/RM4.VAK").c_str()), 0);
+// E for the pack SPRING from the pack menu, then Q: the line above the
+// cursor where the export first waited for a key.
+std::string ExportSpringShowingLastLine(ScriptedIo& io, Session& session) {
   io.Type("E");
   io.TypeLine("SPRING");
   std::string waitedWith;
@@ -138,10 +137,36 @@ TEST_F(ExportRoomPackTest, APackThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
   };
   io.Type(" q");
   RoomPackMenu(session);
+  io.onWait = nullptr;
+  return waitedWith;
+}
+
+TEST_F(ExportRoomPackTest, APackThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
+  door.Write("PACK/SPRING.PAK", "the only backup");
+  // A pack another user owns: PKZIP writes the new one and cannot rename
+  // it over the old.
+  const std::string pack = door.path() + "/PACK/SPRING.PAK";
+  if (!SetImmutable(pack, true)) GTEST_SKIP() << "no immutable files here";
+  const std::string waitedWith = ExportSpringShowingLastLine(io, session);
+  SetImmutable(pack, false);
   EXPECT_EQ(waitedWith, " FILE NOT FOUND OR DOS ERROR!!");
   EXPECT_EQ(door.Read("PACK/SPRING.PAK"), "the only backup");
   EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
   EXPECT_EQ(door.Read("RMINFO.VAK"), "3\r\n");
+  EXPECT_EQ(io.KeysLeft(), 0u);
+}
+
+// A pack leaves the door: a room that is a symbolic link (here to the
+// process's memory, but it could be any file of the machine) is refused
+// by name before anything is written, the old pack kept.
+TEST_F(ExportRoomPackTest, ARoomThatIsALinkIsRefusedAndTheOldPackKept) {
+  door.Write("PACK/SPRING.PAK", "the only backup");
+  ASSERT_EQ(::symlink("/proc/self/mem", (door.path() + "/RM4.VAK").c_str()), 0);
+  const std::string waitedWith = ExportSpringShowingLastLine(io, session);
+  EXPECT_EQ(waitedWith, " RM4.VAK is a symbolic link; nothing was exported.");
+  EXPECT_EQ(door.Read("PACK/SPRING.PAK"), "the only backup");
+  EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
+  EXPECT_FALSE(door.Exists("RMINFO.VAK"));
   EXPECT_EQ(io.KeysLeft(), 0u);
 }
 
@@ -165,7 +190,7 @@ TEST_F(ExportRoomPackTest, APackIsWrittenOnlyWhenTheImportTakesItBack) {
   std::vector<std::string> shown;
   io.onWait = [&](const Screen& s) {
     if (shown.empty() && test::Row(s, 8).starts_with(" Cannot"))
-      shown = {test::Row(s, 7), test::Row(s, 8), test::Row(s, 9)};
+      shown = {test::Row(s, 7), test::Row(s, 8), test::Row(s, 9), test::Row(s, 10)};
   };
   io.Type("E");
   io.TypeLine("AUTUMN");
@@ -175,7 +200,7 @@ TEST_F(ExportRoomPackTest, APackIsWrittenOnlyWhenTheImportTakesItBack) {
                        "    Enter New Room Pack Name (exclude file extension): AUTUMN",
                        " Cannot export: RM2.VAK is larger than 1 MiB, more than the import takes "
                        "for a",
-                       "room; no pack was written."}));
+                       "room; no pack was written.", " Press any key to continue."}));
   EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
   EXPECT_EQ(door.Read("RMINFO.VAK"), header);
   EXPECT_EQ(io.KeysLeft(), 0u);

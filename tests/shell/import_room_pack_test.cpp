@@ -4,8 +4,6 @@
 #include "packs/import_room_pack.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +33,21 @@ class ImportRoomPackTest : public PackScreensTest {
     io.TypeLine(name);
     io.Type(afterName);
     RoomPackMenu(session);
+  }
+  // Imports and gives the refusal's line (the one saying nothing was
+  // changed), "" when none was shown; a key, then Q at the menu again.
+  std::string ImportShowingRefusal(const std::string& name) {
+    std::string shown;
+    io.onWait = [&](const Screen& s) {
+      // The refusal, and on the next row the request for its key.
+      for (int row = 8; row <= 25 && shown.empty(); ++row)
+        if (test::Row(s, row).find("nothing was changed") != std::string::npos)
+          shown = test::Row(s, row) +
+                  (test::Row(s, row + 1) == " Press any key to continue." ? "" : " (no key asked)");
+    };
+    Import(name, " q");
+    io.onWait = nullptr;  // `shown` ends here
+    return shown;
   }
   // The room set, count file and header as SetUp made them.
   void ExpectNothingChanged() const {
@@ -229,15 +242,7 @@ TEST_F(ImportRoomPackTest, WhatWouldStopTheImportHalfWayIsRefusedFirst) {
     SCOPED_TRACE(c.what);
     Names before = door.Names();
     c.make();
-    std::string shown;
-    io.onWait = [&](const Screen& s) {
-      for (int row = 8; row <= 25 && shown.empty(); ++row)
-        if (test::Row(s, row).find("nothing was changed") != std::string::npos)
-          shown = test::Row(s, row);
-    };
-    Import("SPRING", " q");
-    io.onWait = nullptr;  // `shown` ends with this case
-    EXPECT_EQ(shown, c.line);
+    EXPECT_EQ(ImportShowingRefusal("SPRING"), c.line);
     EXPECT_EQ(io.KeysLeft(), 0u);
     ExpectDoorRoomsIntact(30);
     EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"30", "carried 1", "", "carried 3"}));
@@ -255,18 +260,43 @@ TEST_F(ImportRoomPackTest, WhatWouldStopTheImportHalfWayIsRefusedFirst) {
   EXPECT_EQ(RoomFiles(), RoomsAndHeader(1, 12));
 }
 
-// Sets or clears the immutable attribute, which stands for a room another
-// user owns: the check cannot see it, and the rename over it fails. False
-// where the file system or the user's rights do not allow it.
-bool SetImmutable(const std::string& path, bool immutable) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
+// A pack count the browser could open no room by (below 0, above the
+// highest room, or past 16 bits, where it would wrap to another number)
+// is refused with the door as it was.
+TEST_F(ImportRoomPackTest, APackCountOutsideTheRoomNumbersIsRefused) {
+  const struct {
+    const char* header;
+    const char* shown;
+  } cases[] = {{"-5", "-5"}, {"-1", "-1"}, {"32768", "32768"}, {"99999", "99999"},
+               {"$FFFF", "65535"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    door.Write("PACK/SPRING.PAK", PackOfRooms(12, std::string(c.header) + "\r\n"));
+    EXPECT_EQ(ImportShowingRefusal("SPRING"),
+              " The pack's room count, " + std::string(c.shown) +
+                  ", is outside 0 to 32767; nothing was changed.");
+    ExpectNothingChanged();
+    EXPECT_EQ(io.KeysLeft(), 0u);
+  }
+}
+
+// Room 5 held in two spellings, neither of them in capitals: whichever the
+// listing gives first, a pack with RM5.VAK is refused naming both as they
+// are spelled, and both files stay as they were.
+TEST_F(ImportRoomPackTest, ARoomHeldInTwoSmallSpellingsIsRefusedWhicheverIsListedFirst) {
+  door.Write("PACK/SPRING.PAK", PackOfRooms(12, "12\r\n"));
+  std::filesystem::remove(door.path() + "/RM5.VAK");
+  for (const Names& order : {Names{"rm5.vak", "Rm5.vak"}, Names{"Rm5.vak", "rm5.vak"}}) {
+    SCOPED_TRACE(order.front() + " first");
+    for (const std::string& name : order) std::filesystem::remove(door.path() + "/" + name);
+    for (const std::string& name : order) door.Write(name, "room 5 as " + name);
+    EXPECT_EQ(ImportShowingRefusal("SPRING"),
+              " Rm5.vak and rm5.vak are one room spelled twice; nothing was changed.");
+    for (const std::string& name : order) EXPECT_EQ(door.Read(name), "room 5 as " + name);
+    EXPECT_EQ(door.Read("RM1.VAK"), DoorRoom(1));
+    EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"30", "carried 1", "", "carried 3"}));
+    EXPECT_FALSE(door.Exists(std::string(kImportJournalName)));
+  }
 }
 
 // A room that cannot be replaced or removed once the commit record is

@@ -41,6 +41,11 @@ class TempDoor {
   std::unique_ptr<DoorDir> dir_;
 };
 
+// Sets or clears the immutable attribute, which stands for a file another
+// user owns: no check of the program sees it, and a rename over it fails.
+// False where the file system or the user's rights do not allow it.
+bool SetImmutable(const std::string& path, bool immutable);
+
 // The lines joined with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);
 

@@ -74,7 +74,6 @@ TEST_F(PkunzipTest, SkipsAndNamesEveryEntryThatIsNoPlainRoomFile) {
       .Stored("VAK.DAT", "999\r\n")
       .Stored("NODES.VAK", "END\r\n")
       .Stored("GAME.EXE", "MZ")
-      .Stored("rm1.vak", "a second RM1")
       .Stored("RM\x1b[2J.VAK", "screen clearing name")
       .Add(link)
       .Add(folder);
@@ -89,7 +88,6 @@ TEST_F(PkunzipTest, SkipsAndNamesEveryEntryThatIsNoPlainRoomFile) {
                            "  Skipping: VAK.DAT (it is not a room file)",
                            "  Skipping: NODES.VAK (it is not a room file)",
                            "  Skipping: GAME.EXE (it is not a room file)",
-                           "  Skipping: rm1.vak (its name is in the archive twice)",
                            "  Skipping: RM?[2J.VAK (it is not a room file)",
                            "  Skipping: RM3.VAK (it is not a plain file)",
                            "  Skipping: RM4.VAK (it is not a plain file)"})
@@ -129,6 +127,11 @@ TEST_F(PkunzipTest, RefusesWholeAnArchiveWhoseRoomsCannotAllBeRead) {
       {"wrong checksum", SoundPack().Add(entry([](ZipEntryFields& e) { e.crc = 1234; })).Build(),
        "damaged"},
       {"overlapping entries", SoundPack().AliasOf(1, "RM1.VAK").Build(), "overlap"},
+      // Which of the two would be room 1 is no choice to make silently.
+      {"one room spelled twice", SoundPack().Stored("rm1.vak", "a second RM1").Build(),
+       "RM1.VAK and rm1.vak are one room spelled twice"},
+      {"one name twice", SoundPack().Stored("RM1.VAK", "a second RM1").Build(),
+       "RM1.VAK is in the archive twice"},
       {"truncated", sound.substr(0, sound.size() - 30), "damaged"},
       {"not an archive", "MZ this is a program", "damaged"},
   };
