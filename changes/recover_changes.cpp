@@ -1,7 +1,10 @@
 #include "changes/recover_changes.h"
 
+#include "changes/import_change.h"
+#include "changes/import_journal.h"
 #include "platform/doorfs/replacement_file.h"
 #include "store/journal.h"
+#include "store/program_lock.h"
 
 namespace vak {
 
@@ -28,6 +31,28 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
   }
   return " " + recovery.problem + ". The journal of the interrupted " + recovery.operation +
          " in " + folder + " is damaged; it was left as it is.";
+}
+
+std::vector<std::string> RecoverUnfinishedWork(const DoorDir& door, const JournalStepProbe& probe,
+                                               ChangeProgress& progress) {
+  std::vector<std::string> lines;
+  if (std::optional<std::string> line = RecoverInterruptedChanges(door, probe))
+    lines.push_back(std::move(*line));
+  if (std::optional<std::string> line = RecoverImport(door, progress))
+    lines.push_back(std::move(*line));
+  return lines;
+}
+
+std::vector<std::string> RecoverUnlessAnotherCopyIsWorking(const DoorDir& door,
+                                                           const JournalStepProbe& probe,
+                                                           ChangeProgress& progress) {
+  ProgramLock alone(door, LockMode::kExclusive);
+  if (alone.HeldByAnother()) return {};
+  return RecoverUnfinishedWork(door, probe, progress);
+}
+
+bool UnfinishedChangeInDoor(const DoorDir& door) {
+  return door.Resolve(kJournalFolder) || door.Resolve(kImportJournalName);
 }
 
 }  // namespace vak

@@ -24,6 +24,14 @@ int ReportHeldLock(const CliContext& context) {
   return exit_status::kFound;
 }
 
+int ReportUnfinishedChange(const CliContext& context) {
+  context.err << DiagnosticLine(
+                     "a change to the rooms cut short is not completed yet (its journal is in "
+                     "the door); nothing was done")
+              << "\n";
+  return exit_status::kFound;
+}
+
 // A change that stopped past its commit is in its journal, whole: the
 // next start (or the next changing command) completes it.
 std::string StoppedLine(const JournalStopped& stopped) {
@@ -48,19 +56,17 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   return exit_status::kFailed;
 }
 
-std::optional<std::string> RecoverImportOrSayWhy(const DoorDir& door) {
+// The door made whole first: under the exclusive lock the caller holds,
+// or, for a reader, only while no other copy holds it.
+void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door, bool alone) {
   try {
-    return RecoverImport(door);
+    for (const std::string& line :
+         alone ? RecoverUnfinishedWork(door) : RecoverUnlessAnotherCopyIsWorking(door))
+      context.err << ScreenTextLine(line) << "\n";
   } catch (const ImportStepFailed& failure) {
     throw ImportStepFailed(
         failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
   }
-}
-
-void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door) {
-  for (const std::optional<std::string>& line :
-       {RecoverInterruptedChanges(door), RecoverImportOrSayWhy(door)})
-    if (line) context.err << ScreenTextLine(*line) << "\n";
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ int RunPrintingJob(const CliContext& context, const DoorJob& job) {
 
 int RunChangingJob(const CliContext& context, const DoorJob& job) {
   return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
-    RecoverUnfinishedWork(context, door);
+    RecoverUnfinishedWork(context, door, true);
     return job(door);
   });
 }
@@ -129,14 +135,13 @@ int RunChangingJob(const CliContext& context, const DoorJob& job) {
 int RunReadingJob(const CliContext& context, const DoorJob& job) {
   return GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
-    {
-      // A copy at work may be writing a journal this moment; it finishes
-      // that itself, and the shared lock below then waits for no one.
-      ProgramLock alone(door, LockMode::kExclusive);
-      if (!alone.HeldByAnother()) RecoverUnfinishedWork(context, door);
-    }
+    RecoverUnfinishedWork(context, door, false);
     ProgramLock lock(door, LockMode::kShared);
     if (lock.HeldByAnother()) return ReportHeldLock(context);
+    // Left because other copies held the lock, or by a copy that crashed
+    // since: the rooms may be half old and half new, and must not go out
+    // as the door.
+    if (UnfinishedChangeInDoor(door)) return ReportUnfinishedChange(context);
     return job(door);
   });
 }

@@ -26,9 +26,12 @@ int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job);
 // the interactive start does (saying so on err), then the job.
 int RunChangingJob(const CliContext& context, const DoorJob& job);
 
-// For a job that reads the rooms whole (export): the rooms first made
-// whole as for a change when no other copy is at work, then the job under
-// the lock taken shared.
+// For a job that reads the rooms whole and hands them on (export, map,
+// publish): the rooms first made whole as for a change when no other copy
+// holds the lock, then the job under the lock taken shared. Refused
+// (status 1) while another copy holds the lock exclusively, or while a
+// change's journal is still in the door: the rooms would go out half old
+// and half new.
 int RunReadingJob(const CliContext& context, const DoorJob& job);
 
 // For a job that reads the door and prints what callers wrote (find,

@@ -175,7 +175,7 @@ Command AddMapCommand(CLI::App& app) {
                 "--around");
   map->parse_complete_callback([arguments] { CheckTogether(*arguments); });
   auto run = [arguments](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
+    return RunReadingJob(context, [&](const DoorDir& door) {
       return DrawMapJob(context, door, *arguments);
     });
   };

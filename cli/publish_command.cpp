@@ -50,7 +50,7 @@ Command AddPublishCommand(CLI::App& app) {
                     "A private site for the sysop: the map keeps its marks of orphans, rooms "
                     "above the count and pages being written, and its legend");
   auto run = [outdir, options](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
+    return RunReadingJob(context, [&](const DoorDir& door) {
       return PublishJob(context, door, *outdir, *options);
     });
   };

@@ -1,11 +1,9 @@
 #include "shell/start_up.h"
 
-#include "changes/recover_changes.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/import_room_pack.h"
 #include "screens/run_command.h"
-#include "store/program_lock.h"
 
 namespace vak {
 
@@ -22,21 +20,11 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   console.ReadKeyCode();
 }
 
-// A journal is only abandoned when no other copy holds the lock: one that
-// does may be writing that journal this moment, and finishes it itself.
-void RecoverUnlessAnotherCopyIsWorking(Session& session) {
-  ProgramLock lock(session.door, LockMode::kExclusive);
-  if (lock.HeldByAnother()) return;
-  if (std::optional<std::string> line = RecoverInterruptedChanges(session.door, session.journalProbe))
-    ShowRecoveryLine(session, *line);
-  if (std::optional<std::string> line = RecoverInterruptedImport(session))
-    ShowRecoveryLine(session, *line);
-}
-
 }  // namespace
 
 void StartUp(Session& session) {
-  RecoverUnlessAnotherCopyIsWorking(session);
+  for (const std::string& line : RecoverUnfinishedWorkOnScreens(session))
+    ShowRecoveryLine(session, line);
   // Most often the folder is there already; that is no failure to report.
   (void)session.door.TryMakeDirectory("pack");
   RunCommand(session, "\\COMMAND.COM ", "/C move *.pak pack > nul");
