@@ -70,28 +70,10 @@ std::string KeepWorkFile(const DoorDir& door, int16_t node) {
   return WorkFileName(node);
 }
 
-// Waits while another copy of this program renumbers the rooms: the new
-// room's number and the parent's link must be chosen after that, never in
-// the middle of it. A compaction meanwhile may have lowered the count, so
-// the counts read before the wait no longer bound the new number (keeping
-// them would leave a missing room below the new one).
-PendingPage WaitForRenumbering(Session& session, const PendingPage& page,
-                               HeldProgramLock& programLock) {
-  programLock = WaitForProgramLock(session);
-  PendingPage current = page;
-  if (programLock.waited) {
-    current.countAtClaim = ReadRoomCountLine(session.door);
-    current.knownCount = current.countAtClaim;
-  }
-  return current;
-}
-
-}  // namespace
-
-void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
-                   ClaimHold& claim) {
-  HeldProgramLock programLock;
-  const PendingPage page = WaitForRenumbering(session, pageAtClaim, programLock);
+// The room placed and the parent linked, or the page kept aside when the
+// parent can no longer take it.
+void CommitUnderLock(Session& session, BrowserState& state, const PendingPage& page,
+                     ClaimHold& claim) {
   std::optional<RoomNumber> room;
   session.console.WithBreakHeld([&] {
     // A parent the sysop made read-only could not take the link: checked
@@ -109,6 +91,29 @@ void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pag
   claim.Release();
   state.currentRoom = page.parentRoom;
   ShowKeptPageNotice(session.console, kept);
+}
+
+}  // namespace
+
+// Waits while another copy of this program renumbers the rooms: the new
+// room's number and the parent's link must be chosen after that, never in
+// the middle of it. A compaction meanwhile may have lowered the count, so
+// the counts read before the wait no longer bound the new number (keeping
+// them would leave a missing room below the new one).
+void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
+                   ClaimHold& claim) {
+  bool waited = false;
+  RunScreenWork(
+      session, kCommitPageNeeds,
+      [&] {
+        PendingPage page = pageAtClaim;
+        if (waited) {
+          page.countAtClaim = ReadRoomCountLine(session.door);
+          page.knownCount = page.countAtClaim;
+        }
+        CommitUnderLock(session, state, page, claim);
+      },
+      &waited);
 }
 
 void AbandonNewPage(BrowserState& state, const PendingPage& page, WorkFile& work,

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "screens/hot_keys.h"
+#include "browser/more_pause.h"
 #include "store/room_file.h"
 #include "store/room_markup.h"
 #include "text/number_rule.h"
@@ -17,7 +17,6 @@ namespace {
 
 // Lines drawn since the last pause; the header counts as the first five.
 constexpr int kLinesBeforeBody = 5;
-constexpr int kLinesPerPage = 24;
 // A full line wrapped by the page entry can end in a blank here; showing
 // it would leave an empty row, because the console wraps after column 80.
 constexpr size_t kLastColumn = 80;
@@ -26,17 +25,9 @@ constexpr size_t kLastColumn = 80;
 struct BodyDrawing {
   Console& console;
   BrowserState& state;
-  int linesThisPage = kLinesBeforeBody;
+  MorePages pages{console, kLinesBeforeBody};
 
-  void BodyLine() {
-    if (++linesThisPage == kLinesPerPage) PauseForMore();
-  }
-  void PauseForMore() {
-    console.WriteText("<MORE>");
-    ReadBrowserKeystroke(console);
-    console.PlaceCursor(1, 23);
-    linesThisPage = 0;
-  }
+  void BodyLine() { pages.BeforeLine(); }
   // Writes a stretch of a body line's plain text, all but a blank that
   // stands in the last column.
   void Text(size_t position, std::string_view text) {

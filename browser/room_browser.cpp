@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/command_prompt.h"
+#include "browser/find_rooms.h"
 #include "browser/help_screen.h"
 #include "browser/navigation.h"
 #include "browser/show_room.h"
@@ -39,13 +40,15 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
     GoBack(state);
   } else if (IsLetterCommand(command, 'E')) {
     // Without a room on screen there is nothing to edit or delete.
-    if (state.roomShown) EditRoom(session, state);
+    if (state.roomShown) RunScreenWork(session, kEditRoomNeeds, [&] { EditRoom(session, state); });
   } else if (IsLetterCommand(command, 'C')) {
-    WithProgramLock(session, LockMode::kExclusive, [&] { CompactRooms(session, state); });
+    RunScreenWork(session, kCompactRoomsNeeds, [&] { CompactRooms(session, state); });
   } else if (IsLetterCommand(command, 'D')) {
     // The lock covers the compaction offered after the deletion too.
     if (state.roomShown)
-      WithProgramLock(session, LockMode::kExclusive, [&] { DeleteRoom(session, state); });
+      RunScreenWork(session, kDeleteRoomNeeds, [&] { DeleteRoom(session, state); });
+  } else if (IsLetterCommand(command, 'F')) {
+    FindRooms(session, state);
   } else if (command == "?") {
     ShowHelp(session.console);
   }

@@ -1,7 +1,12 @@
 #include "changes/change_guard.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/change_set.h"
+#include "store/node_table.h"
 #include "store/room_count.h"
 
 namespace vak {
@@ -27,6 +32,21 @@ void CheckCountFile(const DoorDir& door) {
   std::optional<mode_t> mode = ExactPlainFileMode(door, spelling);
   if (!mode) throw ChangeRefused(spelling + " is not a plain file");
   if (IsReadOnlyPermissions(*mode)) throw ChangeRefused(spelling + " is read-only");
+}
+
+void DataFileSpellings::Visit(std::string_view name) {
+  if (SameNameIgnoringCase(name, kRoomCountFileName)) count_.emplace_back(name);
+  if (SameNameIgnoringCase(name, kNodeTableFileName)) nodeTable_.emplace_back(name);
+}
+
+void DataFileSpellings::Check() const {
+  for (const auto& [spellings, what] : {std::pair{&count_, "the count file"},
+                                        std::pair{&nodeTable_, "the node table"}})
+    if (spellings->size() > 1) {
+      std::vector<std::string> names = *spellings;  // as listed, in no order
+      std::sort(names.begin(), names.end());
+      throw ChangeRefused(names[0] + " and " + names[1] + " are both " + what);
+    }
 }
 
 }  // namespace vak

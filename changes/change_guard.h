@@ -4,6 +4,10 @@
 // writable, and so is the count file when they rewrite it.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "changes/room_directory.h"
 #include "platform/doorfs/door_dir.h"
 
@@ -17,5 +21,20 @@ namespace vak {
 void CheckRoom(const DoorDir& door, const RoomDirectory& rooms, long room, bool moves);
 // Refuses a count file that is not a plain, writable file.
 void CheckCountFile(const DoorDir& door);
+
+// The spellings of the data files a change reads and writes (the count
+// file, the node table), gathered from the room listing the change makes
+// anyway (RoomDirectory's otherEntry).
+class DataFileSpellings {
+ public:
+  void Visit(std::string_view name);
+  // Refuses a data file spelled twice, as a room spelled twice is: the
+  // change would read and write one file while a node reads the other.
+  void Check() const;
+
+ private:
+  std::vector<std::string> count_;
+  std::vector<std::string> nodeTable_;
+};
 
 }  // namespace vak

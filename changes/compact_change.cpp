@@ -31,7 +31,10 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   RoomCountFile count = ReadRoomCount(door);
   const int16_t oldCount = count.roomCount;
   result.oldCount = oldCount;
-  const RoomDirectory& rooms = result.rooms.emplace(door);
+  DataFileSpellings dataFiles;
+  const RoomDirectory& rooms =
+      result.rooms.emplace(door, [&](std::string_view name) { dataFiles.Visit(name); });
+  dataFiles.Check();
   // Every link to a room of the old count follows the room to its rank.
   Relink relink{{}, oldCount, {}};
   for (long room = 1; room <= oldCount; ++room) {

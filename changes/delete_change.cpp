@@ -19,7 +19,9 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
                      ChangeProgress& progress) {
   const RoomNumber room = request.room;
   RoomCountFile count = ReadRoomCount(door);
-  RoomDirectory rooms(door);
+  DataFileSpellings dataFiles;
+  RoomDirectory rooms(door, [&](std::string_view name) { dataFiles.Visit(name); });
+  dataFiles.Check();
   for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
   if (room > count.roomCount) CheckRoom(door, rooms, room, false);
   const bool lowersCount = count.roomCount == room;

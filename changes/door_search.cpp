@@ -27,11 +27,12 @@ struct DoorRead {
   const DoorDir& door;
   const RoomDirectory& rooms;
   const RoomSearch& search;
+  LinkedRooms linked;
   std::atomic<long> done{0};
 };
 
 void SearchRoom(DoorRead& read, SearchStretch& stretch, RoomNumber room) {
-  RefuseLinkedRoom(read.door, read.rooms, room);
+  if (read.linked == LinkedRooms::kRefused) RefuseLinkedRoom(read.door, read.rooms, room);
   const std::string spelling = read.rooms.Spelling(room);
   std::time_t time = 0;
   if (read.search.request().changedSince) {
@@ -88,12 +89,12 @@ std::time_t RoomFileTime(const DoorDir& door, const std::string& spelling) {
 }
 
 DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
-                            const SearchProgress& progress) {
+                            const SearchProgress& progress, LinkedRooms linked) {
   RefuseUnfinishedWork(door);
   const RoomDirectory rooms(door);
   const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
   const long total = rooms.Rank(kHighestRoom);
-  DoorRead read{door, rooms, search};
+  DoorRead read{door, rooms, search, linked};
   std::vector<SearchStretch> stretches;
   for (const RoomStretchBounds& bounds : SplitRoomNumbers(rooms, highest, total, kSearchLimits))
     stretches.emplace_back().bounds = bounds;

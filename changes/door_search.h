@@ -46,9 +46,15 @@ struct DoorSearchResult {
 // Called now and then with the rooms looked at and the rooms in all.
 using SearchProgress = std::function<void(long done, long total)>;
 
+// What a room that is a symbolic link is to a search: refused, for what
+// is printed for others (the command line), or read through, for the
+// screens, which show the sysop alone what a room shows.
+enum class LinkedRooms { kRefused, kRead };
+
 // Every room the search lets through. A room that cannot be read throws
 // RunTimeError naming it.
 DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
-                            const SearchProgress& progress);
+                            const SearchProgress& progress,
+                            LinkedRooms linked = LinkedRooms::kRefused);
 
 }  // namespace vak

@@ -4,7 +4,6 @@
 #include "changes/import_journal.h"
 #include "platform/doorfs/replacement_file.h"
 #include "store/journal.h"
-#include "store/program_lock.h"
 
 namespace vak {
 
@@ -15,6 +14,9 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
   // wrote a file; it would stay for ever, and check would report it every
   // night.
   RemoveLeftOverTemporaries(door, "");
+  // A pack is written beside the others in the pack folder.
+  if (std::optional<std::string> packs = door.Resolve("PACK"); packs && door.IsDirectory(*packs))
+    RemoveLeftOverTemporaries(door, *packs);
   const std::string folder(kJournalFolder);
   switch (recovery.kind) {
     case RecoveryKind::kNothing:
@@ -41,14 +43,6 @@ std::vector<std::string> RecoverUnfinishedWork(const DoorDir& door, const Journa
   if (std::optional<std::string> line = RecoverImport(door, progress))
     lines.push_back(std::move(*line));
   return lines;
-}
-
-std::vector<std::string> RecoverUnlessAnotherCopyIsWorking(const DoorDir& door,
-                                                           const JournalStepProbe& probe,
-                                                           ChangeProgress& progress) {
-  ProgramLock alone(door, LockMode::kExclusive);
-  if (alone.HeldByAnother()) return {};
-  return RecoverUnfinishedWork(door, probe, progress);
 }
 
 bool UnfinishedChangeInDoor(const DoorDir& door) {

@@ -115,12 +115,15 @@ void RoomSearch::Match(RoomPart part, size_t number, std::string_view text,
 std::optional<RoomFound> RoomSearch::Search(RoomNumber room, const RoomLines& lines,
                                             std::time_t time) const {
   if (!TimeLetsThrough(time)) return std::nullopt;
-  auto header = [&](size_t index) { return index < lines.size() ? ShownText(lines[index]) : ""; };
+  auto header = [&](size_t index) {
+    return index < lines.size() ? lines[index].substr(0, kMaxTextLength) : "";
+  };
   RoomFound found{room, header(1), header(3), time, {}};
-  if (!AuthorLetsThrough(found.author)) return std::nullopt;
+  const std::string author = ShownText(found.author);
+  if (!AuthorLetsThrough(author)) return std::nullopt;
   if (text_) {
-    Match(RoomPart::kTitle, 0, found.title, found);
-    Match(RoomPart::kAuthor, 0, found.author, found);
+    Match(RoomPart::kTitle, 0, ShownText(found.title), found);
+    Match(RoomPart::kAuthor, 0, author, found);
   }
 
   // The body as the page shows it: each line's plain text and the names in

@@ -61,8 +61,10 @@ struct SearchMatch {
 // A room every filter let through.
 struct RoomFound {
   RoomNumber room = 0;
-  std::string title;   // UTF-8, as shown
-  std::string author;  // UTF-8, as shown
+  // The header lines as the page shows them (at most 255 of the PC's
+  // characters): ShownText gives their UTF-8.
+  std::string title;
+  std::string author;
   std::time_t time = 0;
   std::vector<SearchMatch> matches;
 };

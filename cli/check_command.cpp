@@ -22,24 +22,22 @@ Command AddCheckCommand(CLI::App& app) {
                 "reported, but alone it leaves the exit status 0.\n"
                 "Exit status: 0 no findings but notices, 1 findings, 2 a usage error, 3 a file\n"
                 "could not be read.");
-  auto run = [json](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
-      DoorCheck result;
-      {
-        JobProgress progress(context, "rooms");
-        result = CheckDoor(door, [&](long done, long total) {
-          progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
-        });
-      }
-      if (*json) {
-        WriteCheckJson(context.out, result);
-      } else {
-        WriteCheckText(context.out, result);
-      }
-      return result.OnlyNotices() ? exit_status::kSuccess : exit_status::kFound;
-    });
+  auto job = [json](const CliContext& context, const DoorDir& door) {
+    DoorCheck result;
+    {
+      JobProgress progress(context, "rooms");
+      result = CheckDoor(door, [&](long done, long total) {
+        progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
+      });
+    }
+    if (*json) {
+      WriteCheckJson(context.out, result);
+    } else {
+      WriteCheckText(context.out, result);
+    }
+    return result.OnlyNotices() ? exit_status::kSuccess : exit_status::kFound;
   };
-  return {check, run};
+  return {check, job};
 }
 
 }  // namespace vak

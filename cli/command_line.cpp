@@ -26,7 +26,8 @@ constexpr const char* kStatusesFooter =
     "without VAK.DAT), 3 an operation failed (nothing was lost).\n"
     "Without a command vakedit runs its screens, in DIR when given, and exits\n"
     "with 0 after Q, a DOS run-time error code after an error report, or 255\n"
-    "after a break.";
+    "after a break. In the screens' room browser, F finds the rooms in which a\n"
+    "text stands, lists them and goes to the one chosen (B leads back).";
 
 // The help's option column shows an option's names and the word for its
 // value, nothing more: how options go together is said in their
@@ -145,12 +146,13 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ost
     if (command.app->parsed()) chosen = &command;
   }
   if (RefuseExtras(app, chosen ? chosen->app : nullptr, err)) return {.status = exit_status::kUsage};
-  if ((chosen == nullptr || chosen->usesDoor) && RefuseDoorDirectory(context.doorPath, err))
+  if ((chosen == nullptr || chosen->needs.place != DoorPlace::kNone) &&
+      RefuseDoorDirectory(context.doorPath, err))
     return {.status = exit_status::kUsage};
   if (chosen == nullptr) return {.interactive = true, .doorPath = context.doorPath};
-  if (chosen->usesDoor && RefuseFolderWithoutDoor(context.doorPath, err))
+  if (chosen->needs.place == DoorPlace::kDoor && RefuseFolderWithoutDoor(context.doorPath, err))
     return {.status = exit_status::kUsage};
-  return {.status = chosen->run(context)};
+  return {.status = RunCommand(*chosen, context)};
 }
 
 }  // namespace vak

@@ -14,17 +14,15 @@ Command AddCompactCommand(CLI::App& app) {
   CLI::App* compact = app.add_subcommand("compact", "Renumber the rooms to close the gaps");
   compact->add_flag("--force", *force,
                     "Go on while a node is writing a page (renumbering may misdirect it)");
-  auto run = [force](const CliContext& context) {
-    return RunChangingJob(context, [&](const DoorDir& door) {
-      RoomCompaction compaction = WithJobProgress(context, [&](ChangeProgress& progress) {
-        return CompactRoomsChange(door, *force, progress);
-      });
-      if (!compaction.outcome.done()) return ReportUnfinished(context, compaction.outcome);
-      context.out << CompactionLine(compaction) << "\n";
-      return exit_status::kSuccess;
+  auto job = [force](const CliContext& context, const DoorDir& door) {
+    RoomCompaction compaction = WithJobProgress(context, [&](ChangeProgress& progress) {
+      return CompactRoomsChange(door, *force, progress);
     });
+    if (!compaction.outcome.done()) return ReportUnfinished(context, compaction.outcome);
+    context.out << CompactionLine(compaction) << "\n";
+    return exit_status::kSuccess;
   };
-  return {compact, run};
+  return {compact, job};
 }
 
 }  // namespace vak

@@ -76,11 +76,10 @@ Command AddDeleteCommand(CLI::App& app) {
   command->add_flag("--compact", options->compact, "Compact the rooms afterwards");
   command->add_flag("--force", options->force,
                     "Compact while a node is writing a page (renumbering may misdirect it)");
-  auto run = [options](const CliContext& context) {
-    return RunChangingJob(context,
-                          [&](const DoorDir& door) { return DeleteJob(context, door, *options); });
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return DeleteJob(context, door, *options);
   };
-  return {command, run};
+  return {command, job};
 }
 
 }  // namespace vak

@@ -12,24 +12,16 @@
 #include "platform/doorfs/dos_error.h"
 #include "store/journal.h"
 #include "store/program_lock.h"
+#include "store/room_count.h"
 
 namespace vak {
 
 namespace {
 
-int ReportHeldLock(const CliContext& context) {
+void ReportHeldLock(const CliContext& context) {
   context.err << DiagnosticLine(
                      "another copy of vakedit is changing the rooms; nothing was changed")
               << "\n";
-  return exit_status::kFound;
-}
-
-int ReportUnfinishedChange(const CliContext& context) {
-  context.err << DiagnosticLine(
-                     "a change to the rooms cut short is not completed yet (its journal is in "
-                     "the door); nothing was done")
-              << "\n";
-  return exit_status::kFound;
 }
 
 // A change that stopped past its commit is in its journal, whole: the
@@ -56,12 +48,11 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   return exit_status::kFailed;
 }
 
-// The door made whole first: under the exclusive lock the caller holds,
-// or, for a reader, only while no other copy holds it.
-void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door, bool alone) {
+// The door made whole first, through the one recovery the screens' start
+// uses too; the runner holds the lock exclusively meanwhile.
+void RecoverFirst(const CliContext& context, const DoorDir& door) {
   try {
-    for (const std::string& line :
-         alone ? RecoverUnfinishedWork(door) : RecoverUnlessAnotherCopyIsWorking(door))
+    for (const std::string& line : RecoverUnfinishedWork(door))
       context.err << ScreenTextLine(line) << "\n";
   } catch (const ImportStepFailed& failure) {
     throw ImportStepFailed(
@@ -97,53 +88,41 @@ int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;
 }
 
-int RunDoorJob(const CliContext& context, LockMode mode, const DoorJob& job) {
-  return GuardedJob(context, [&] {
+int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
+                  const DoorJob& job) {
+  int status = exit_status::kSuccess;
+  DoorWorkEnd end = DoorWorkEnd::kRan;
+  const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
-    ProgramLock lock(door, mode);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    return job(door);
+    DoorWorkFace face;
+    face.recover = [&] { RecoverFirst(context, door); };
+    end = RunDoorWork(door, needs, face, [&] {
+      try {
+        status = job(door);
+      } catch (const DoorReadRefused& refused) {
+        context.out.flush();
+        context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
+        status = exit_status::kFailed;
+      }
+    });
+    return exit_status::kSuccess;
   });
-}
-
-int RunPrintingJob(const CliContext& context, const DoorJob& job) {
-  const int status = GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) {
+  if (failed != exit_status::kSuccess) return failed;
+  switch (end) {
+    case DoorWorkEnd::kRan:
+      return status;
+    case DoorWorkEnd::kAnotherCopyWorks:
       ReportHeldLock(context);
-      return exit_status::kFailed;
-    }
-    try {
-      return job(door);
-    } catch (const DoorReadRefused& refused) {
-      context.out.flush();
-      context.err << DiagnosticLine(std::string(refused.what()) + "; nothing was read") << "\n";
-      return exit_status::kFailed;
-    }
-  });
-  return status;
-}
-
-int RunChangingJob(const CliContext& context, const DoorJob& job) {
-  return RunDoorJob(context, LockMode::kExclusive, [&](const DoorDir& door) {
-    RecoverUnfinishedWork(context, door, true);
-    return job(door);
-  });
-}
-
-int RunReadingJob(const CliContext& context, const DoorJob& job) {
-  return GuardedJob(context, [&] {
-    DoorDir door(context.doorPath);
-    RecoverUnfinishedWork(context, door, false);
-    ProgramLock lock(door, LockMode::kShared);
-    if (lock.HeldByAnother()) return ReportHeldLock(context);
-    // Left because other copies held the lock, or by a copy that crashed
-    // since: the rooms may be half old and half new, and must not go out
-    // as the door.
-    if (UnfinishedChangeInDoor(door)) return ReportUnfinishedChange(context);
-    return job(door);
-  });
+      break;
+    case DoorWorkEnd::kChangeUnfinished:
+      context.err << DiagnosticLine(
+                         "a change to the rooms cut short is not completed yet (its journal is "
+                         "in the door); nothing was done")
+                  << "\n";
+      break;
+  }
+  // Status 1 of a command that prints what callers wrote says "none found".
+  return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
 }
 
 }  // namespace vak

@@ -41,11 +41,10 @@ Command AddExportCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand("export", "Pack every room into PACK/NAME.PAK");
   command->add_option("NAME", *name, "The pack's name (NAME.PAK is the same pack)")
       ->required();
-  auto run = [name](const CliContext& context) {
-    return RunReadingJob(context,
-                         [&](const DoorDir& door) { return ExportJob(context, door, *name); });
+  auto job = [name](const CliContext& context, const DoorDir& door) {
+    return ExportJob(context, door, *name);
   };
-  return {command, run};
+  return {command, job};
 }
 
 }  // namespace vak

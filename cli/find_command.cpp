@@ -95,20 +95,18 @@ int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& o
   return result.rooms.empty() ? exit_status::kFound : exit_status::kSuccess;
 }
 
-int RunFind(const CliContext& context, const FindOptions& options) {
-  SearchRequest request;
+// A request that is none (a pattern that is no pattern) is a usage error,
+// said before the door is opened.
+std::optional<int> RefuseRequest(const CliContext& context, const FindOptions& options) {
   try {
-    request = RequestOf(options);
-    RoomSearch compiled(request, {});  // a pattern that is none is a usage error
+    RoomSearch compiled(RequestOf(options), {});
   } catch (const std::exception& refused) {
     context.err << DiagnosticLine("find: " + std::string(refused.what()) +
                                   "; see vakedit help find")
                 << "\n";
     return exit_status::kUsage;
   }
-  return RunPrintingJob(context, [&](const DoorDir& door) {
-    return FindJob(context, door, options, request);
-  });
+  return std::nullopt;
 }
 
 }  // namespace
@@ -157,8 +155,11 @@ Command AddFindCommand(CLI::App& app) {
       "a usage error or a folder that is no door, 3 the door could not be read (a file that "
       "cannot be read, a room that is a symbolic link, an unfinished change's journal) or "
       "another copy is changing it.");
-  auto run = [options](const CliContext& context) { return RunFind(context, *options); };
-  return {command, run};
+  auto first = [options](const CliContext& context) { return RefuseRequest(context, *options); };
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return FindJob(context, door, *options, RequestOf(*options));
+  };
+  return {command, job, first};
 }
 
 }  // namespace vak

@@ -12,7 +12,8 @@ constexpr std::string_view kHighlightOn = "\x1b[7m";
 constexpr std::string_view kHighlightOff = "\x1b[27m";
 
 std::string RoomLine(const RoomFound& room) {
-  return FormatInteger(room.room) + "  " + room.title + "  by " + room.author + "  " +
+  return FormatInteger(room.room) + "  " + ShownText(room.title) + "  by " +
+         ShownText(room.author) + "  " +
          RoomTimeText(room.time);
 }
 
@@ -75,8 +76,8 @@ void WriteFoundJson(std::ostream& out, const DoorSearchResult& result) {
     for (const SearchMatch& match : room.matches) matches.push_back(MatchJson(match));
     WriteJsonLine(out, {{"kind", "room"},
                         {"room", room.room},
-                        {"title", room.title},
-                        {"author", room.author},
+                        {"title", ShownText(room.title)},
+                        {"author", ShownText(room.author)},
                         {"time", RoomTimeSeconds(room.time)},
                         {"matches", matches}});
   }

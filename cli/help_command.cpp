@@ -11,7 +11,7 @@ Command AddHelpCommand(CLI::App& app) {
   CLI::App* help = app.add_subcommand("help", "Show the usage of vakedit or of one command");
   help->add_option("COMMAND", *name, "The command to show");
   CLI::App* root = &app;
-  auto run = [root, name](const CliContext& context) {
+  auto run = [root, name](const CliContext& context) -> std::optional<int> {
     // Formatted directly: the root's help() would show the help command's.
     if (name->empty()) {
       context.out << root->get_formatter()->make_help(root, root->get_name(),
@@ -27,7 +27,7 @@ Command AddHelpCommand(CLI::App& app) {
     context.err << UsageLine("", "unknown command '" + Printable(*name) + "'") << "\n";
     return exit_status::kUsage;
   };
-  return {help, run, false};
+  return {help, {}, run};
 }
 
 }  // namespace vak

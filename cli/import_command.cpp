@@ -53,7 +53,7 @@ Command AddImportCommand(CLI::App& app) {
   command->add_flag("--yes", options->yes, "Yes, erase the current rooms (required)");
   command->add_flag("--force", options->force,
                     "Go on while a node is writing a page (renumbering may misdirect it)");
-  auto run = [options](const CliContext& context) {
+  auto first = [options](const CliContext& context) -> std::optional<int> {
     if (!options->yes) {
       context.err << DiagnosticLine(
                          "import erases every current room; give --yes to go on; "
@@ -61,10 +61,12 @@ Command AddImportCommand(CLI::App& app) {
                   << "\n";
       return exit_status::kFound;
     }
-    return RunChangingJob(context,
-                          [&](const DoorDir& door) { return ImportJob(context, door, *options); });
+    return std::nullopt;
   };
-  return {command, run};
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return ImportJob(context, door, *options);
+  };
+  return {command, job, first};
 }
 
 }  // namespace vak

@@ -174,12 +174,10 @@ Command AddMapCommand(CLI::App& app) {
                 "Draw every room, however many, with a layout that scales (sfdp); not with "
                 "--around");
   map->parse_complete_callback([arguments] { CheckTogether(*arguments); });
-  auto run = [arguments](const CliContext& context) {
-    return RunReadingJob(context, [&](const DoorDir& door) {
-      return DrawMapJob(context, door, *arguments);
-    });
+  auto job = [arguments](const CliContext& context, const DoorDir& door) {
+    return DrawMapJob(context, door, *arguments);
   };
-  return {map, run};
+  return {map, job};
 }
 
 }  // namespace vak

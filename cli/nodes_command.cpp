@@ -79,12 +79,10 @@ Command AddNodesCommand(CLI::App& app) {
                   [release](int node) { *release = node; },
                   "Free the claim of node N, once you have made sure that node is idle")
       ->option_text("N");
-  auto run = [release](const CliContext& context) {
-    return RunDoorJob(context, LockMode::kShared, [&](const DoorDir& door) {
-      return *release ? ReleaseNode(context, door, **release) : ListNodes(context, door);
-    });
+  auto job = [release](const CliContext& context, const DoorDir& door) {
+    return *release ? ReleaseNode(context, door, **release) : ListNodes(context, door);
   };
-  return {nodes, run};
+  return {nodes, job};
 }
 
 }  // namespace vak

@@ -49,12 +49,10 @@ Command AddPublishCommand(CLI::App& app) {
   publish->add_flag("--sysop", options->sysopMarks,
                     "A private site for the sysop: the map keeps its marks of orphans, rooms "
                     "above the count and pages being written, and its legend");
-  auto run = [outdir, options](const CliContext& context) {
-    return RunReadingJob(context, [&](const DoorDir& door) {
-      return PublishJob(context, door, *outdir, *options);
-    });
+  auto job = [outdir, options](const CliContext& context, const DoorDir& door) {
+    return PublishJob(context, door, *outdir, *options);
   };
-  return {publish, run};
+  return {publish, job};
 }
 
 }  // namespace vak

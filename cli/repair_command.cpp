@@ -116,13 +116,10 @@ Command AddRepairCommand(CLI::App& app) {
       "A dry run refuses what the repair would refuse, with the same status.");
   command->add_flag("--dry-run", options->dryRun, "Print what would change and change nothing");
   command->add_flag("--force", options->force, "Repair while a node is writing a page");
-  auto run = [options](const CliContext& context) {
-    auto job = [&](const DoorDir& door) { return RepairJob(context, door, *options); };
-    // A dry run changes nothing, not even an unfinished change's journal.
-    return options->dryRun ? RunDoorJob(context, LockMode::kShared, job)
-                           : RunChangingJob(context, job);
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    return RepairJob(context, door, *options);
   };
-  return {command, run};
+  return {command, job, {}, [options] { return options->dryRun; }};
 }
 
 }  // namespace vak

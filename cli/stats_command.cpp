@@ -94,24 +94,22 @@ Command AddStatsCommand(CLI::App& app) {
       "most options a caller must take from room 1 to reach a room, and the newest and "
       "oldest room files.\n\nExit status: 0 done, 2 a usage error or a folder that is no "
       "door, 3 the door could not be read or another copy is changing it.");
-  auto run = [options](const CliContext& context) {
-    return RunPrintingJob(context, [&](const DoorDir& door) {
-      DoorStats stats;
-      {
-        JobProgress progress(context, "rooms");
-        stats = CountDoor(door, [&](long done, long total) {
-          progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
-        });
-      }
-      if (options->json) {
-        WriteStatsJson(context.out, stats, options->authors);
-      } else {
-        WriteStatsText(context.out, stats, options->authors);
-      }
-      return exit_status::kSuccess;
-    });
+  auto job = [options](const CliContext& context, const DoorDir& door) {
+    DoorStats stats;
+    {
+      JobProgress progress(context, "rooms");
+      stats = CountDoor(door, [&](long done, long total) {
+        progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
+      });
+    }
+    if (options->json) {
+      WriteStatsJson(context.out, stats, options->authors);
+    } else {
+      WriteStatsText(context.out, stats, options->authors);
+    }
+    return exit_status::kSuccess;
   };
-  return {command, run};
+  return {command, job};
 }
 
 }  // namespace vak

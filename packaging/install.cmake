@@ -49,6 +49,12 @@ list(TRANSFORM VAK_DEMO_FILES PREPEND ${CMAKE_SOURCE_DIR}/examples/demo/)
 install(FILES ${VAK_DEMO_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vakedit/demo
         COMPONENT program PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# Where bash-completion looks for a command's completion when it is first
+# typed, under the prefix: /usr/share/... from the package.
+install(FILES packaging/vakedit.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vakedit
+        COMPONENT program)
+
 install(FILES ${VAK_PACKAGING_DIR}/vakedit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT local)
 install(FILES LICENSE DESTINATION ${VAK_DOC_DIR} COMPONENT local)

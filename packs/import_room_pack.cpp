@@ -99,7 +99,7 @@ AfterImport ImportRoomPack(Session& session) {
 std::vector<std::string> RecoverUnfinishedWorkOnScreens(Session& session) {
   BreakHeldPastCommit held(session.console);
   try {
-    return RecoverUnlessAnotherCopyIsWorking(session.door, session.journalProbe, held);
+    return RecoverUnfinishedWork(session.door, session.journalProbe, held);
   } catch (const ImportStepFailed& failure) {
     StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
   }

@@ -19,7 +19,7 @@ enum class AfterImport { kPackMenu, kMainMenu };
 AfterImport ImportRoomPack(Session& session);
 
 // The door made whole at start-up, before the main menu is first drawn,
-// unless another copy holds VAKEDIT.LCK (RecoverUnlessAnotherCopyIsWorking):
+// under the lock the start-up's runner holds (RecoverUnfinishedWork):
 // gives a line for each change completed or rolled back. Ctrl-Break is
 // held back past an import's commit record; an import that cannot be
 // completed ends the program with its words and the run-time error report.

@@ -44,12 +44,12 @@ bool RunPackMenuKey(Session& session) {
       case 'E':
       case 'e':
         // Shared: backups run beside each other, never beside a renumbering.
-        WithProgramLock(session, LockMode::kShared, [&] { ExportRoomPack(session); });
+        RunScreenWork(session, kExportRoomsNeeds, [&] { ExportRoomPack(session); });
         return true;
       case 'I':
       case 'i': {
         AfterImport after = AfterImport::kPackMenu;
-        WithProgramLock(session, LockMode::kExclusive, [&] { after = ImportRoomPack(session); });
+        RunScreenWork(session, kImportRoomsNeeds, [&] { after = ImportRoomPack(session); });
         return after == AfterImport::kPackMenu;
       }
       case 'Q':

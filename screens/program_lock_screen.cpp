@@ -1,29 +1,27 @@
 #include "screens/program_lock_screen.h"
 
-#include <chrono>
-#include <thread>
+#include "console/own_message.h"
 
 namespace vak {
 
-namespace {
-
-constexpr auto kLockPollInterval = std::chrono::milliseconds(50);
-
-}  // namespace
-
-HeldProgramLock WaitForProgramLock(Session& session) {
-  HeldProgramLock held;
-  for (;;) {
-    held.lock = std::make_unique<ProgramLock>(session.door, LockMode::kShared);
-    if (!held.lock->HeldByAnother()) return held;
-    if (!held.waited) {
-      StartFreshLine(session.console);
-      WriteOwnMessage(session.console, kAnotherCopyIsChanging);
-      held.waited = true;
-    }
-    session.console.NoticeBreakWhileWaiting();
-    std::this_thread::sleep_for(kLockPollInterval);
+bool RunScreenWork(Session& session, const DoorNeeds& needs, const std::function<void()>& work,
+                   bool* waited) {
+  DoorWorkFace face;
+  face.waitStarts = [&] {
+    StartFreshLine(session.console);
+    WriteOwnMessage(session.console, kAnotherCopyIsChanging);
+    if (waited) *waited = true;
+  };
+  face.whileWaiting = [&] { session.console.NoticeBreakWhileWaiting(); };
+  switch (RunDoorWork(session.door, needs, face, work)) {
+    case DoorWorkEnd::kRan:
+      return true;
+    case DoorWorkEnd::kAnotherCopyWorks:
+    case DoorWorkEnd::kChangeUnfinished:  // no screen reads whole rooms before recovering
+      break;
   }
+  ShowRefusal(session.console, kAnotherCopyIsChanging);
+  return false;
 }
 
 }  // namespace vak

@@ -1,42 +1,41 @@
-// The screens' side of the lock between copies of vakedit: what the sysop
-// is told while another copy holds it, and the two ways a screen takes it.
+// The screens' side of the runner of door work (changes/door_work.h): what
+// each entry of the screens needs of the door, one row an entry, and what
+// the sysop is told while another copy of vakedit holds the lock.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string_view>
 
-#include "console/own_message.h"
+#include "changes/door_work.h"
 #include "screens/session.h"
-#include "store/program_lock.h"
 
 namespace vak {
 
 inline constexpr std::string_view kAnotherCopyIsChanging =
     " Another copy of vakedit is changing the rooms; nothing was changed. ";
 
-// Runs the job holding the lock, taken without waiting: another copy may
-// hold it for minutes. When another copy holds it, the sysop is told so,
-// presses a key, and the job does not run; the caller returns to the
-// screen the sysop came from.
-template <typename Job>
-void WithProgramLock(Session& session, LockMode mode, Job job) {
-  ProgramLock lock(session.door, mode);
-  if (lock.HeldByAnother()) {
-    ShowRefusal(session.console, kAnotherCopyIsChanging);
-    return;
-  }
-  job();
-}
+// The entries of the screens and what each needs of the door. Start-up
+// finishes what a crash cut short unless another copy is at work (which
+// finishes it itself); delete, compaction and import change many rooms;
+// export and find read them whole; a page's commit waits rather than lose the typed
+// page; the room editor writes one room as a node writes one.
+inline constexpr DoorNeeds kStartUpNeeds{
+    .lock = DoorLock::kExclusive, .recoverFirst = true, .terminal = true};
+inline constexpr DoorNeeds kDeleteRoomNeeds{.lock = DoorLock::kExclusive, .terminal = true};
+inline constexpr DoorNeeds kCompactRoomsNeeds{.lock = DoorLock::kExclusive, .terminal = true};
+inline constexpr DoorNeeds kEditRoomNeeds{.terminal = true};
+inline constexpr DoorNeeds kCommitPageNeeds{.lock = DoorLock::kSharedWaiting, .terminal = true};
+inline constexpr DoorNeeds kExportRoomsNeeds{.lock = DoorLock::kShared, .terminal = true};
+inline constexpr DoorNeeds kFindRoomsNeeds{.lock = DoorLock::kShared, .terminal = true};
+inline constexpr DoorNeeds kImportRoomsNeeds{.lock = DoorLock::kExclusive, .terminal = true};
 
-struct HeldProgramLock {
-  std::unique_ptr<ProgramLock> lock;
-  bool waited = false;  // another copy changed the rooms meanwhile
-};
-
-// Takes the lock shared, waiting while another copy changes the rooms,
-// for work that must not be lost to the wait (a typed page). The line
-// above is shown meanwhile; the lock is polled, never waited for in the
-// kernel, so that Ctrl-Break still ends the program.
-HeldProgramLock WaitForProgramLock(Session& session);
+// Runs the work as the needs say. When another copy holds the lock against
+// it, the sysop is told so, presses a key, and the work does not run; the
+// caller returns to the screen the sysop came from. While a wait lasts
+// (kSharedWaiting) the line above is shown and Ctrl-Break still ends the
+// program; `waited` then says that another copy changed the rooms
+// meanwhile. False when the work did not run.
+bool RunScreenWork(Session& session, const DoorNeeds& needs, const std::function<void()>& work,
+                   bool* waited = nullptr);
 
 }  // namespace vak

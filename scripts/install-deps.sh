@@ -14,7 +14,7 @@ package=(dpkg-dev file)
 test=(
   "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux strace zip unzip p7zip-full python3 ripgrep
+  tmux strace zip unzip p7zip-full python3 ripgrep bash-completion
   clang libclang-rt-14-dev
   valgrind
   lintian groff man-db

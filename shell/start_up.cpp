@@ -4,6 +4,7 @@
 #include "console/pc_colours.h"
 #include "packs/import_room_pack.h"
 #include "screens/run_command.h"
+#include "screens/program_lock_screen.h"
 
 namespace vak {
 
@@ -20,11 +21,22 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
   console.ReadKeyCode();
 }
 
+// A journal is only abandoned when no other copy holds the lock: one that
+// does may be writing that journal this moment, and finishes it itself, so
+// the start goes on without a word.
+void RecoverUnlessAnotherCopyIsWorking(Session& session) {
+  DoorWorkFace face;
+  face.recover = [&] {
+    for (const std::string& line : RecoverUnfinishedWorkOnScreens(session))
+      ShowRecoveryLine(session, line);
+  };
+  (void)RunDoorWork(session.door, kStartUpNeeds, face, [] {});
+}
+
 }  // namespace
 
 void StartUp(Session& session) {
-  for (const std::string& line : RecoverUnfinishedWorkOnScreens(session))
-    ShowRecoveryLine(session, line);
+  RecoverUnlessAnotherCopyIsWorking(session);
   // Most often the folder is there already; that is no failure to report.
   (void)session.door.TryMakeDirectory("pack");
   RunCommand(session, "\\COMMAND.COM ", "/C move *.pak pack > nul");

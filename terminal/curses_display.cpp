@@ -19,6 +19,7 @@
 #include "platform/doorfs/files.h"
 #include "terminal/colours.h"
 #include "terminal/final_screen.h"
+#include "terminal/size_notice.h"
 #include "terminal/terminal_error.h"
 #include "text/cp437.h"
 
@@ -189,18 +190,11 @@ short CursesDisplay::PairOf(int foreground, int background) {
 }
 
 void CursesDisplay::ShowSizeNotice() {
-  const std::string notice = "vakedit needs a terminal of at least " +
-                             std::to_string(Screen::kColumns) + " x " +
-                             std::to_string(Screen::kRows) + "; this one is " +
-                             std::to_string(COLS) + " x " + std::to_string(LINES) +
-                             ". Keys are ignored until it is at least " +
-                             std::to_string(Screen::kColumns) + " x " +
-                             std::to_string(Screen::kRows) + ".";
   erase();
-  // Wrapped by hand: a notice cut at the right edge would hide the size.
   int row = 0;
-  for (size_t start = 0; start < notice.size() && row < LINES; start += COLS, ++row) {
-    mvaddnstr(row, 0, notice.c_str() + start, COLS);
+  for (const std::string& line : SizeNoticeLines(COLS, LINES)) {
+    if (row >= LINES) break;
+    mvaddnstr(row++, 0, line.c_str(), COLS);
   }
   refresh();
   noticeShown_ = true;

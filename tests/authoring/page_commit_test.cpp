@@ -12,6 +12,7 @@
 
 #include "platform/doorfs/file_lock.h"
 #include "screens/program_lock_screen.h"
+#include "store/program_lock.h"
 #include "tests/authoring/authoring_fixture.h"
 
 namespace vak::test {

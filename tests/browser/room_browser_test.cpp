@@ -4,19 +4,11 @@
 
 #include "browser/command_prompt.h"
 #include "platform/doorfs/dos_error.h"
+#include "tests/browser/browser_screen.h"
 #include "tests/support/console_fixture.h"
 
 namespace vak::test {
 namespace {
-
-const std::string kFreshPrompt = std::string(" Please choose an option : ") + '\0';
-
-// The number after "Room # " on row 1, or 0 on the screen without a room.
-int RoomOnScreen(const Screen& screen) {
-  std::string row = test::Row(screen, 1);
-  if (row.rfind("Room # ", 0) != 0) return 0;
-  return std::stoi(row.substr(7));
-}
 
 class RoomBrowserTest : public ConsoleTest {
  protected:

@@ -212,26 +212,34 @@ def case_pack_name_with_its_extension(args):
 # --- refusals and failures ----------------------------------------------------
 
 def case_refusals_change_nothing(args):
-    read_only = {"RM7.VAK"}
-    # (node table, read-only rooms, command, words of the one line)
+    def read_only(path):
+        os.chmod(os.path.join(path, "RM7.VAK"), 0o444)
+
+    def count_spelled_twice(path):
+        fx.write(path, "vak.dat", "30\r\n0\r\n0\r\n0\r\n")
+
+    twice = ["VAK.DAT and vak.dat are both the count file", "nothing was changed"]
+    # (node table, what the door is given first, command, words of the one line)
     table = [
-        (None, (), ["delete", "5"], ["room 5 does not exist", "nothing was changed"]),
-        (WRITING_NODE, (), ["compact"], ["a node is writing a page", "--force"]),
-        (WRITING_NODE, (), ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
+        (None, None, ["delete", "5"], ["room 5 does not exist", "nothing was changed"]),
+        (WRITING_NODE, None, ["compact"], ["a node is writing a page", "--force"]),
+        (WRITING_NODE, None, ["delete", "2", "--compact"], ["a node is writing a page", "--force"]),
         (None, read_only, ["compact"], ["RM7.VAK is read-only", "nothing was changed"]),
-        (None, (), ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
-        (WRITING_NODE, (), ["repair"], ["node 1 is writing a page", "--force"]),
-        (WRITING_NODE, (), ["repair", "--dry-run"], ["node 1 is writing a page", "--force"]),
-        (WRITING_NODE, (), ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
-        (None, (), ["import", "SPRING"], ["give --yes", "nothing was changed"]),
-        (None, (), ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
-        (None, (), ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
+        (None, count_spelled_twice, ["compact"], twice),
+        (None, count_spelled_twice, ["delete", "2"], twice),
+        (None, None, ["export", "../X"], ["'../X' is no pack name", "no pack was written"]),
+        (WRITING_NODE, None, ["repair"], ["node 1 is writing a page", "--force"]),
+        (WRITING_NODE, None, ["repair", "--dry-run"], ["node 1 is writing a page", "--force"]),
+        (WRITING_NODE, None, ["import", "SPRING", "--yes"], ["a node is writing a page", "--force"]),
+        (None, None, ["import", "SPRING"], ["give --yes", "nothing was changed"]),
+        (None, None, ["import", "WINTER", "--yes"], ["PACK holds no pack WINTER.PAK"]),
+        (None, None, ["import", "a/b", "--yes"], ["'a/b' is no pack name"]),
         (None, read_only, ["import", "SPRING", "--yes"], ["RM7.VAK is read-only"]),
     ]
-    for node_table, read_only_rooms, command, words in table:
+    for node_table, prepare, command, words in table:
         with Door(args, node_table) as door:
-            for name in read_only_rooms:
-                os.chmod(os.path.join(door.path, name), 0o444)
+            if prepare:
+                prepare(door.path)
             before = door.tree()
             expect_refusal(door.run(*command), *words)
             after = door.tree()

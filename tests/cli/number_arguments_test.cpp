@@ -2,6 +2,7 @@
 // one rule for every command, and refused in vakedit's own words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/command_line.h"
@@ -100,11 +101,29 @@ TEST_F(NumberArgumentsTest, AnythingElseIsAUsageErrorNamingTheArgument) {
 // The option columns of the help name an option and its value only: no
 // library words for types, ranges or how options exclude one another.
 TEST_F(NumberArgumentsTest, HelpColumnsInPlainWords) {
-  for (const char* command : {"map", "delete", "nodes", "export", "import", "publish", "help"}) {
+  // Every command the help lists, from its "Commands:" block.
+  std::vector<std::string> commands;
+  std::istringstream listing(Vakedit(door, {"help"}).out);
+  bool inBlock = false;
+  for (std::string line; std::getline(listing, line);) {
+    if (line == "Commands:") inBlock = true;
+    else if (line.empty()) inBlock = false;
+    else if (inBlock && line.starts_with("  ")) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_GE(commands.size(), 10u);
+  // An entry's column is its names and at most one word for its value.
+  for (const std::string& command : commands) {
     CliRun help = Vakedit(door, {"help", command});
     EXPECT_EQ(help.status, 0);
-    for (const char* library : {"Excludes", "Needs", "REQUIRED", "INT", "TEXT", " in ["})
-      EXPECT_EQ(help.out.find(library), std::string::npos) << command << ": " << help.out;
+    std::istringstream lines(help.out);
+    bool inColumns = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "Positionals:" || line == "Options:") inColumns = true;
+      if (line.empty()) inColumns = false;
+      if (!inColumns || !line.starts_with("  ") || line.starts_with("   ")) continue;
+      const std::string column = line.substr(2, line.find("  ", 2) - 2);
+      EXPECT_LE(std::count(column.begin(), column.end(), ' '), 1) << command << ": " << line;
+    }
   }
 }
 

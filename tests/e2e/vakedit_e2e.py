@@ -462,10 +462,17 @@ def case_idle_costs_no_cpu(args):
 
 
 def case_small_terminal(args):
+    """The notice of a terminal too small names both sizes, each whole on
+    one line however narrow the terminal, and goes once it has grown."""
     with Pane(args.vakedit, args.door, "resize") as pane:
         wait_for_menu(pane)
-        pane.tmux("resize-window", "-x", "70", "-y", "20")
-        pane.wait_for_text("vakedit needs a terminal of at least 80 x 25; this one is 70 x 20.")
+        for columns in (70, 60):
+            size = f"{columns} x 20"
+            pane.tmux("resize-window", "-x", str(columns), "-y", "20")
+            pane.wait_for(lambda: " ".join(line.strip() for line in pane.lines()).startswith(
+                f"vakedit needs a terminal of at least 80 x 25; this one is {size}."),
+                f"the notice for {size}")
+            check(any(size in line for line in pane.lines()), f"{size} split:\n{pane.text()}")
         pane.tmux("resize-window", "-x", "80", "-y", "25")
         wait_for_menu(pane)
         check_menu_rows(pane)

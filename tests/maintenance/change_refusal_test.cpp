@@ -125,6 +125,15 @@ TEST(ChangeRefusalTest, RefusedBeforeAnyChange) {
       {"delete, another room spelled twice", Operation::kDelete, 1,
        [](const TempDoor& door) { door.Write("rm5.vak", CrLf({"7", "Shadow", "7", "A"})); },
        " RM5.VAK and rm5.vak are both room 5; nothing was changed. "},
+      {"compaction, the count file spelled twice", Operation::kCompact, 1,
+       [](const TempDoor& door) { door.Write("vak.dat", CrLf({"30", "0", "0", "0"})); },
+       " VAK.DAT and vak.dat are both the count file; nothing was changed. "},
+      {"delete, the node table spelled twice", Operation::kDelete, 4,
+       [](const TempDoor& door) {
+         door.Write("NODES.VAK", CrLf({"0", "0", "END"}));
+         door.Write("nodes.vak", CrLf({"0", "0", "END"}));
+       },
+       " NODES.VAK and nodes.vak are both the node table; nothing was changed. "},
       {"compaction, a journal left by an unfinished change", Operation::kCompact, 1,
        [](const TempDoor& door) { door.Write("~VAKJRNL/COMMIT", ""); },
        " ~VAKJRNL holds an unfinished change of the rooms; nothing was changed. "},

@@ -208,10 +208,13 @@ def case_install(args):
             f"{prefix}/share/doc/vakedit/README.md",
             f"{prefix}/share/doc/vakedit/LICENSE",
             f"{prefix}/share/doc/vakedit/changelog",
+            f"{prefix}/share/bash-completion/completions/vakedit",
         ] + demo_files(args.source, prefix)))
         root = Path(stage) / prefix
         expect_demo_bytes(args.source, root / "share/vakedit/demo")
         expect_version(root / "bin/vakedit", args.version)
+        expect_completion(root / "share/bash-completion/completions/vakedit",
+                          root / "bin/vakedit", root / "share/vakedit/demo")
         manifest = Path(args.build) / "install_manifest.txt"
         run([Path(args.source) / "scripts/uninstall.sh", manifest], env=env)
         left = files_under(stage)
@@ -242,6 +245,7 @@ def case_deb(args):
             "/usr/share/doc/vakedit/README.md",
             "/usr/share/doc/vakedit/copyright",
             "/usr/share/doc/vakedit/changelog.gz",
+            "/usr/share/bash-completion/completions/vakedit",
         ] + ["/" + name for name in demo_files(args.source, "usr")]))
 
         depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
@@ -258,6 +262,50 @@ def case_deb(args):
         lint_manual(unpacked / "usr/share/man/man1/vakedit.1.gz", args.version)
         expect_demo_bytes(args.source, unpacked / "usr/share/vakedit/demo")
         expect_copyright_is_licence(args.source, unpacked / "usr/share/doc/vakedit/copyright")
+
+
+BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
+
+
+def completions(script, program, *words):
+    """What bash offers for the last of words after `program words...`,
+    the completion sourced as bash-completion's loader would source it."""
+    line = " ".join(f"'{w}'" for w in (program, *words))
+    shell = (f"source {BASH_COMPLETION}; source '{script}'; COMP_WORDS=({line}); "
+             f"COMP_CWORD={len(words)}; $(complete -p vakedit | sed 's/.*-F \\([^ ]*\\).*/\\1/') "
+             f"vakedit '{words[-1]}' '{words[-2] if len(words) > 1 else program}'; "
+             "printf '%s\\n' \"${COMPREPLY[@]}\"")
+    return sorted(filter(None, run(["bash", "-c", shell]).stdout.splitlines()))
+
+
+def expect_completion(script, program, demo):
+    """The installed completion offers every command and every option the
+    program's help names, a command's own options after it, the map's
+    formats, and the door's packs by the names export and import take."""
+    need("bash")
+    if not Path(BASH_COMPLETION).exists():
+        raise Failure(f"{BASH_COMPLETION} is missing: install bash-completion")
+    usage = run([program, "--help"]).stdout
+    commands = help_block(usage, "Commands")
+    cases = [((""), commands), (("ma",), ["map"]), (("help", "i"), ["import"])]
+    for command in commands:
+        options = help_block(run([program, "help", command]).stdout, "Options")
+        names = sorted({name for entry in options for name in re.split(r"[ ,]", entry)
+                        if name.startswith("-")})
+        cases.append(((command, "-"), names))
+    cases += [(("map", "--format", ""), ["dot", "png", "svg"]),
+              (("-C", str(demo), "import", ""), [])]
+    with tempfile.TemporaryDirectory() as door:
+        os.mkdir(Path(door) / "PACK")
+        for pack in ("SPRING.PAK", "Autumn.pak"):
+            (Path(door) / "PACK" / pack).write_bytes(b"")
+        cases += [(("-C", door, "import", ""), ["Autumn", "SPRING"]),
+                  (("--door", door, "export", "S"), ["SPRING"])]
+        for words, wanted in cases:
+            words = words if isinstance(words, tuple) else (words,)
+            got = completions(script, program, *words)
+            if got != sorted(wanted):
+                raise Failure(f"completing {' '.join(words)!r}: offered {got}, not {sorted(wanted)}")
 
 
 def expect_copyright_is_licence(source, copyright_file):

@@ -140,6 +140,9 @@ class Sweep:
             return problem
         if fx.journals(door):
             return f"left after the restart: {fx.journals(door)}"
+        # The restart removes a temporary a kill left, as no writer holds it.
+        if fx.temporaries(door):
+            return f"temporary left: {fx.temporaries(door)}"
         if self.mode == "kills" or by_meaning:
             problems = fx.lost_or_misdirected(before, after, state)
             if problems or self.mode == "kills":
@@ -151,9 +154,6 @@ class Sweep:
                 if name != "NODES.VAK" and state.get(name) not in (before.get(name),
                                                                  after.get(name)):
                     return f"{name} is neither as before nor as after"
-        # The restart removes a temporary a kill left, as no writer holds it.
-        if fx.temporaries(door):
-            return f"temporary left: {fx.temporaries(door)}"
         return None
 
     def one_stop(self, operation, keys, syscall, ordinal, expected_status, after):

@@ -1,0 +1,78 @@
+#include "changes/door_work.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "changes/recover_changes.h"
+#include "store/program_lock.h"
+
+namespace vak {
+
+namespace {
+
+constexpr auto kLockPollInterval = std::chrono::milliseconds(50);
+
+LockMode ModeOf(DoorLock lock) {
+  return lock == DoorLock::kExclusive ? LockMode::kExclusive : LockMode::kShared;
+}
+
+void Call(const std::function<void()>& step) {
+  if (step) step();
+}
+
+// A copy at work may be writing a journal this moment; it finishes that
+// itself, and the shared lock taken after this waits for no one.
+void RecoverWhileNoOtherCopyWorks(const DoorDir& door, const DoorWorkFace& face) {
+  ProgramLock alone(door, LockMode::kExclusive);
+  if (!alone.HeldByAnother()) Call(face.recover);
+}
+
+// Polled, never waited for in the kernel, so that Ctrl-Break still ends
+// the program while another copy renumbers the rooms for minutes.
+void WaitForSharedLock(const DoorDir& door, const DoorWorkFace& face,
+                       std::optional<ProgramLock>& lock) {
+  bool waiting = false;
+  for (;;) {
+    lock.emplace(door, LockMode::kShared);
+    if (!lock->HeldByAnother()) return;
+    lock.reset();
+    if (!waiting) Call(face.waitStarts);
+    waiting = true;
+    Call(face.whileWaiting);
+    std::this_thread::sleep_for(kLockPollInterval);
+  }
+}
+
+}  // namespace
+
+DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
+                        const std::function<void()>& work) {
+  switch (needs.lock) {
+    case DoorLock::kNone:
+      if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
+      work();
+      return DoorWorkEnd::kRan;
+    case DoorLock::kSharedWaiting: {
+      if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
+      std::optional<ProgramLock> lock;
+      WaitForSharedLock(door, face, lock);
+      work();
+      return DoorWorkEnd::kRan;
+    }
+    case DoorLock::kShared:
+      if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
+      break;
+    case DoorLock::kExclusive:
+      break;
+  }
+  ProgramLock lock(door, ModeOf(needs.lock));
+  if (lock.HeldByAnother()) return DoorWorkEnd::kAnotherCopyWorks;
+  if (needs.lock == DoorLock::kShared && needs.recoverFirst && UnfinishedChangeInDoor(door))
+    return DoorWorkEnd::kChangeUnfinished;
+  if (needs.lock == DoorLock::kExclusive && needs.recoverFirst) Call(face.recover);
+  work();
+  return DoorWorkEnd::kRan;
+}
+
+}  // namespace vak
