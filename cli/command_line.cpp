@@ -116,9 +116,13 @@ bool RefuseFolderWithoutDoor(const std::string& path, std::ostream& err) {
 }  // namespace
 
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal) {
-  CliContext context{
-      .errIsTerminal = errIsTerminal, .outIsTerminal = outIsTerminal, .out = out, .err = err};
+                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal,
+                                  std::istream& in) {
+  CliContext context{.errIsTerminal = errIsTerminal,
+                     .outIsTerminal = outIsTerminal,
+                     .out = out,
+                     .err = err,
+                     .in = in};
   CLI::App app("vakedit: the sysop's maintenance program for the door's adventure.", "vakedit");
   AddSharedOptions(app, context);
   std::vector<Command> commands = AddCommands(app);

@@ -50,10 +50,12 @@ void Replace(const TempDoor& door, const std::string& name, bool fifo) {
 enum class Operation { kCompact, kDelete };
 
 // True when the text stands alone on a row of the screen (the blank that
-// ends it is not kept on the screen).
+// ends it is not kept on the screen), and the row below asks for the key
+// the refusal waits for.
 bool ShownOnARow(const Screen& screen, std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
-  return ("\n" + ScreenText(screen) + "\n").find("\n" + line + "\n") != std::string::npos;
+  return ("\n" + ScreenText(screen) + "\n")
+             .find("\n" + line + "\n Press any key to continue.\n") != std::string::npos;
 }
 
 struct Case {
