@@ -103,6 +103,11 @@ void DoorEntries::Visit(std::string_view name) {
     workFiles_.emplace_back(name);
 }
 
+bool DoorEntries::HasChangeInProgress() const {
+  return std::any_of(workFiles_.begin(), workFiles_.end(),
+                     [](const std::string& name) { return IsChangeInProgress(name); });
+}
+
 bool DoorEntries::Has(std::string_view dataFile) const {
   return dataFiles_.count(UpperCase(dataFile)) != 0;
 }

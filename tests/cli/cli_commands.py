@@ -346,7 +346,7 @@ def case_check_text_sorted(args):
         add_option(door.path, 5, "40")
         add_option(door.path, 2, "-1")
         new_room(door.path, 23)
-        write(door.path, "~VAKIMP.JNL", "")
+        write(door.path, "WORK0.VAK", "B" + CRLF)
         os.remove(os.path.join(door.path, "NODES.VAK"))
         result = door.run("check")
         expect_status(result, 1)
@@ -357,8 +357,8 @@ def case_check_text_sorted(args):
             "stray-room: room 23 (RM23.VAK): above the count of 22: "
             "the browser cannot open it by number",
             "no-node-table: NODES.VAK: no node table: no node can claim an option to write a page",
-            "leftover-work-file: ~VAKIMP.JNL: a change to the rooms cut short; "
-            "the next start of vakedit completes or undoes it",
+            "leftover-work-file: WORK0.VAK: a page typed in a vakedit cut short; "
+            "typing the next page replaces it",
         ], show(result))
         check(lines[-1] == "checked 23 rooms: 5 findings (1 link-above-count, 1 negative-link, "
                            "1 stray-room, 1 no-node-table, 1 leftover-work-file)", show(result))
