@@ -90,6 +90,9 @@ TEST_F(NumberArgumentsTest, AnythingElseIsAUsageErrorNamingTheArgument) {
       {{"delete", "8", "9x"},
        "delete: ROOM must be a room number from 1 to 32767, not '9x' (see vakedit help delete)"},
       {{"-C"}, "--door needs a value (see vakedit --help)"},
+      {{"nodes", "--release", "1", "--release", "2"},
+       "nodes: --release is given more than once (see vakedit help nodes)"},
+      {{"check", "--json=x"}, "check: --json takes no value, not 'x' (see vakedit help check)"},
   };
   for (const auto& [args, message] : kCases) {
     CliRun run = Vakedit(door, args);
