@@ -45,7 +45,7 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   ChangeSet changes(door, "compaction of the rooms", std::move(relink));
   int16_t missing = 0;
   const size_t total = oldCount > 0 ? static_cast<size_t>(oldCount) : 0;
-  RelinkRoomsInOrder(door, rooms, 1, oldCount, 0, changes, [&](long room, bool) {
+  RelinkRoomsInOrder(door, rooms, 1, oldCount, changes, [&](long room, bool) {
     progress.Step(static_cast<size_t>(room), total);
     if (!rooms.Exists(room)) {
       ++missing;

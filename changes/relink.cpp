@@ -1,7 +1,6 @@
 #include "changes/relink.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,49 +21,46 @@ struct RelinkedRoom {
   std::optional<std::string> bytes;  // the new bytes, when the room changes
   RoomMark asRead;
   mode_t mode = 0;
-  std::exception_ptr failure;
 };
 
 RelinkedRoom ReadAndRelink(const DoorDir& door, const std::string& spelling,
                            const Relink& relink) {
   RelinkedRoom room;
-  try {
-    std::string bytes;
-    ReadExactFile(door, spelling, bytes);
-    room.bytes = RelinkedBytes(bytes, relink);
-    if (!room.bytes) return room;
-    room.asRead = MarkOf(bytes);
-    // Asked only of the few rooms rewritten: the new file keeps the old
-    // one's permission bits, and a read-only room stays as it is.
-    std::optional<mode_t> mode = ExactFileMode(door, spelling);
-    if (!mode) throw RunTimeError(dos::kFileNotFound);
-    room.mode = *mode;
-  } catch (...) {
-    room.failure = std::current_exception();
-  }
+  std::string bytes;
+  ReadExactFile(door, spelling, bytes);
+  room.bytes = RelinkedBytes(bytes, relink);
+  if (!room.bytes) return room;
+  room.asRead = MarkOf(bytes);
+  // Asked only of the few rooms rewritten: the new file keeps the old
+  // one's permission bits, and a read-only room stays as it is.
+  std::optional<mode_t> mode = ExactFileMode(door, spelling);
+  if (!mode) throw RunTimeError(dos::kFileNotFound);
+  room.mode = *mode;
   return room;
 }
 
 }  // namespace
 
 void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long first, long last,
-                        long skipped, ChangeSet& changes,
+                        ChangeSet& changes,
                         const std::function<void(long room, bool staged)>& after) {
+  const Relink& relink = changes.relink();
+  auto deleted = [&](long room) {
+    return std::find(relink.cleared.begin(), relink.cleared.end(), room) != relink.cleared.end();
+  };
   std::vector<RelinkedRoom> block;
   for (long start = first; start <= last; start += kRoomsInBlock) {
     const long end = std::min(last, start + kRoomsInBlock - 1);
     block.assign(static_cast<size_t>(end - start + 1), RelinkedRoom{});
-    const size_t threads = ThreadsForCalls(block.size());
-    RunShares(threads, [&](size_t share) {
-      for (size_t i = share; i < block.size(); i += threads) {
-        const long room = start + static_cast<long>(i);
-        if (room != skipped && rooms.Exists(room))
-          block[i] = ReadAndRelink(door, rooms.Spelling(room), changes.relink());
-      }
+    // A room that cannot be read throws the error the reads in order meet
+    // first, before any room of the block is staged.
+    MakeThrowingCallsAtOnce(block.size(), [&](size_t i) {
+      const long room = start + static_cast<long>(i);
+      if (rooms.Exists(room) && !deleted(room))
+        block[i] = ReadAndRelink(door, rooms.Spelling(room), relink);
     });
     for (long room = start; room <= end; ++room) {
       RelinkedRoom& relinked = block[static_cast<size_t>(room - start)];
-      if (relinked.failure) std::rethrow_exception(relinked.failure);
       if (relinked.bytes)
         changes.Replace(rooms.Spelling(room), relinked.mode, *relinked.bytes, relinked.asRead);
       after(room, relinked.bytes.has_value());
@@ -73,11 +69,11 @@ void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long fi
   }
 }
 
-size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber deleted,
-                            int16_t count, ChangeSet& changes, ChangeProgress& progress) {
+size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
+                            ChangeSet& changes, ChangeProgress& progress) {
   size_t staged = 0;
   const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
-  RelinkRoomsInOrder(door, rooms, 1, count, deleted, changes, [&](long room, bool changed) {
+  RelinkRoomsInOrder(door, rooms, 1, count, changes, [&](long room, bool changed) {
     progress.Step(static_cast<size_t>(room), total);
     if (changed) ++staged;
   });

@@ -11,20 +11,21 @@
 
 namespace vak {
 
-// Every room first to last but skipped (0 for none) is read once and
-// relinked by the change's relink, on several threads; in ascending order
-// each changed room is then staged and each number handed to after (true
-// when its room was staged). A room that cannot be read stops it there, as
-// the reads one by one would. Only a block of rooms is held at a time.
+// Every room first to last but those the change deletes (its cleared
+// numbers) is read once and relinked by the change's relink, on several
+// threads; in ascending order each changed room is then staged and each
+// number handed to after (true when its room was staged). A room that
+// cannot be read stops it there, as the reads one by one would. Only a
+// block of rooms is held at a time.
 void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long first, long last,
-                        long skipped, ChangeSet& changes,
+                        ChangeSet& changes,
                         const std::function<void(long room, bool staged)>& after);
 
-// Every existing room 1 to count but the room deleted: each link line that
-// reads exactly the deleted room's number becomes "0". Returns how many
-// rooms were staged; progress hears of every room number.
-size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber deleted,
-                            int16_t count, ChangeSet& changes,
-                            ChangeProgress& progress = NoProgress());
+// Every existing room 1 to count but the rooms deleted (the change's
+// cleared numbers), in ascending order: each link line that reads exactly
+// a deleted room's number becomes "0". Returns how many rooms were staged;
+// progress hears of every room number.
+size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
+                            ChangeSet& changes, ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

@@ -9,6 +9,7 @@
 #include "cli/door_job.h"
 #include "changes/door_search.h"
 #include "cli/exit_status.h"
+#include "cli/usage_error.h"
 #include "cli/find_report.h"
 #include "cli/job_progress.h"
 #include "cli/room_time.h"
@@ -78,6 +79,8 @@ bool Highlights(const CliContext& context, const FindOptions& options) {
 int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& options,
             const SearchRequest& request) {
   const RoomSearch search(request, ReadSysopNames(door));
+  // Under the lock: the rooms cannot change between this and their reading.
+  const ChangeGeneration generation = ReadChangeGeneration(door);
   DoorSearchResult result;
   {
     JobProgress progress(context, "rooms");
@@ -88,7 +91,7 @@ int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& o
   if (options.json) {
     WriteFoundJson(context.out, result);
   } else if (options.numbersOnly) {
-    WriteFoundNumbers(context.out, result);
+    WriteFoundNumbers(context.out, result, generation);
   } else {
     WriteFoundText(context.out, result, Highlights(context, options));
   }
@@ -101,9 +104,7 @@ std::optional<int> RefuseRequest(const CliContext& context, const FindOptions& o
   try {
     RoomSearch compiled(RequestOf(options), {});
   } catch (const std::exception& refused) {
-    context.err << DiagnosticLine("find: " + std::string(refused.what()) +
-                                  "; see vakedit help find")
-                << "\n";
+    context.err << UsageLine("find", refused.what()) << "\n";
     return exit_status::kUsage;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/doorfs/calls_at_once.h"
 #include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
@@ -69,12 +70,22 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   site.doorName = SiteName(namesFile ? ReadDoorNames(door) : DoorNames{}, entranceTitle);
 
   SiteStaging staging(outdir);
-  std::vector<ContentsRoom> contents;
-  for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room) {
-    if (!directory.Exists(room)) continue;
-    RoomLines lines = ReadRoomLines(door, directory.Spelling(room), LinkRule::kRefused);
-    staging.Write(RoomPageName(room), RoomPageHtml(room, lines, names, site));
-    contents.push_back(ContentsOf(room, lines, site));
+  std::vector<RoomNumber> rooms;
+  for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room)
+    if (directory.Exists(room)) rooms.push_back(room);
+  // Each room's page is read, made and written apart from every other's,
+  // so several are made at once, their calls on the files overlapping.
+  // The contents keep room order.
+  std::vector<ContentsRoom> contents(rooms.size());
+  auto makePage = [&](size_t i) {
+    RoomLines lines = ReadRoomLines(door, directory.Spelling(rooms[i]), LinkRule::kRefused);
+    staging.Write(RoomPageName(rooms[i]), RoomPageHtml(rooms[i], lines, names, site));
+    contents[i] = ContentsOf(rooms[i], lines, site);
+  };
+  if (options.oneAtATime) {
+    for (size_t i = 0; i < rooms.size(); ++i) makePage(i);
+  } else {
+    MakeThrowingCallsAtOnce(rooms.size(), makePage);
   }
   result.pages = contents.size();
   result.authors = AuthorCount(contents);

@@ -1,6 +1,9 @@
 #include "platform/doorfs/calls_at_once.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -32,6 +35,27 @@ void RunShares(size_t threads, const std::function<void(size_t)>& share) {
   share(0);
   for (size_t t : notStarted) share(t);
   for (std::thread& helper : helpers) helper.join();
+}
+
+void MakeThrowingCallsAtOnce(size_t count, const std::function<void(size_t)>& call) {
+  std::mutex guard;
+  std::atomic<size_t> lowestThrown{count};
+  std::exception_ptr thrown;
+  const size_t threads = ThreadsForCalls(count);
+  RunShares(threads, [&](size_t share) {
+    for (size_t i = share; i < count && i <= lowestThrown.load(); i += threads) {
+      try {
+        call(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(guard);
+        if (i < lowestThrown.load()) {
+          lowestThrown = i;
+          thrown = std::current_exception();
+        }
+      }
+    }
+  });
+  if (thrown) std::rethrow_exception(thrown);
 }
 
 }  // namespace vak

@@ -40,7 +40,7 @@ TEST_F(RoomChangesTest, ProgressCountsEveryNumberUpToTheCount) {
     bool done =
         c.compact
             ? CompactRoomsChange(door.dir(), false, progress).outcome.done()
-            : DeleteRoomChange(door.dir(), {.room = 2, .remove = {}}, progress).outcome.done();
+            : DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
     ASSERT_TRUE(done) << c.compact;
     ASSERT_FALSE(progress.steps.empty());
     EXPECT_EQ(progress.steps.back(), std::make_pair(size_t{7}, size_t{7})) << c.compact;
@@ -67,7 +67,7 @@ TEST_F(RoomChangesTest, RenumberingTakesTheSysopsWordAsAnArgument) {
     door.WriteLines("NODES.VAK", {"0", "0", "1", "3", "END"});
     DoorSnapshot before = Snapshot();
     ChangeOutcome outcome = c.deleteFirst
-                                ? DeleteRoomChange(door.dir(), {.room = 2,
+                                ? DeleteRoomChange(door.dir(), {.rooms = {2},
                                                                 .compact = c.compact,
                                                                 .renumberingConfirmed = c.confirmed,
                                                                 .remove = {}})
