@@ -27,7 +27,8 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   const bool lowersCount = count.roomCount == room;
   if (lowersCount) CheckCountFile(door);
   ChangeSet changes(door, "deletion of room " + FormatInteger(room), Relink{{room}});
-  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, room, count.roomCount, changes, progress);
+  WholeChangeProgress whole(progress, changes);
+  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, room, count.roomCount, changes, whole);
   const bool hasFile = rooms.Exists(room);
   const std::string spelling = hasFile ? rooms.Spelling(room) : RoomFileName(room);
   if (hasFile) changes.Remove(spelling);
@@ -36,7 +37,8 @@ void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDele
   // is seen only in the directory: the same file still there (a new page a
   // node commits under the freed number is another file).
   const std::optional<FileIdentity> file = IdentifyFile(door, spelling);
-  AppliedChanges applied = changes.Commit(request.remove, [&](size_t step) { progress.BeforeJournalStep(step); });
+  AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
+  whole.Finished();
   result.count = applied.countRead ? applied.count : count;
   if (hasFile && file && IdentifyFile(door, spelling) == file)
     result.outcome = {ChangeEnd::kFailed,

@@ -46,7 +46,8 @@ ContentsRoom ContentsOf(RoomNumber room, const RoomLines& lines, const SiteRooms
 }  // namespace
 
 PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
-                          std::ostream& diagnostics, const PublishOptions& options) {
+                          std::ostream& diagnostics, const PublishOptions& options,
+                          ChangeProgress& progress) {
   PublishResult result;
   result.refusal = SiteFolderRefusal(outdir, door.path());
   if (!result.refusal.empty()) return result;
@@ -70,8 +71,11 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
 
   SiteStaging staging(outdir);
   std::vector<ContentsRoom> contents;
+  const size_t pages = directory.Rank(site.roomCount > 0 ? site.roomCount : 0);
+  const size_t total = 2 * pages;
   for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room) {
     if (!directory.Exists(room)) continue;
+    progress.Step(contents.size(), total);
     RoomLines lines = ReadRoomLines(door, directory.Spelling(room), LinkRule::kRefused);
     staging.Write(RoomPageName(room), RoomPageHtml(room, lines, names, site));
     contents.push_back(ContentsOf(room, lines, site));
@@ -79,6 +83,7 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   result.pages = contents.size();
   result.authors = AuthorCount(contents);
 
+  progress.Step(pages, total);
   auto mapStart = std::chrono::steady_clock::now();
   size_t roomsDrawn = 0;
   std::string map = InlineMap(door, site, diagnostics, roomsDrawn);
@@ -89,6 +94,7 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   staging.Write(kAuthorsPageName, AuthorsPageHtml(site.doorName, contents));
   staging.Write(kStyleSheetName, kStyleSheet);
   staging.Commit();
+  progress.Step(total, total);
   return result;
 }
 
