@@ -3,6 +3,9 @@
 #include "changes/calls_at_once.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -53,6 +56,26 @@ std::optional<ImportStepFailed> MakeCallsAtOnce(
   for (FirstFailure& each : found)
     if (each.failure && (!first.failure || each.index < first.index)) first = std::move(each);
   return first.failure;
+}
+
+void MakeThrowingCallsAtOnce(size_t count, const std::function<void(size_t)>& call) {
+  std::mutex guard;
+  std::atomic<size_t> lowestThrown{count};
+  std::exception_ptr thrown;
+  MakeCallsAtOnce(count, [&](size_t i) -> std::optional<ImportStepFailed> {
+    if (i > lowestThrown.load()) return std::nullopt;
+    try {
+      call(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(guard);
+      if (i < lowestThrown.load()) {
+        lowestThrown = i;
+        thrown = std::current_exception();
+      }
+    }
+    return std::nullopt;
+  });
+  if (thrown) std::rethrow_exception(thrown);
 }
 
 }  // namespace vak

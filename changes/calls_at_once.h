@@ -21,4 +21,9 @@ namespace vak {
 std::optional<ImportStepFailed> MakeCallsAtOnce(
     size_t count, const std::function<std::optional<ImportStepFailed>(size_t)>& call);
 
+// The same for calls that may throw. Once call(i) has thrown, no call above
+// i is begun; when all are done, the exception of the lowest i that threw
+// is rethrown: the one that the calls made in order would have met first.
+void MakeThrowingCallsAtOnce(size_t count, const std::function<void(size_t)>& call);
+
 }  // namespace vak

@@ -1,5 +1,7 @@
 #include "changes/delete_change.h"
 
+#include <algorithm>
+
 #include "changes/change_guard.h"
 #include "changes/relink.h"
 #include "changes/room_directory.h"
@@ -12,37 +14,60 @@ namespace vak {
 
 namespace {
 
+// The count deleting the rooms (ascending) one by one from the highest
+// down leaves: each drops it by one while it is the last room.
+int16_t CountAfter(const std::vector<RoomNumber>& rooms, int16_t count) {
+  for (auto room = rooms.rbegin(); room != rooms.rend(); ++room)
+    if (*room == count) count = static_cast<int16_t>(count - 1);
+  return count;
+}
+
+std::string ChangeName(const std::vector<RoomNumber>& rooms) {
+  std::string name = rooms.size() == 1 ? "deletion of room " : "deletion of rooms ";
+  for (size_t i = 0; i < rooms.size(); ++i)
+    name += (i == 0 ? "" : i + 1 == rooms.size() ? " and " : ", ") + FormatInteger(rooms[i]);
+  return name;
+}
+
 // The count is read afresh, since the door's nodes may have added rooms
 // since the browser opened: the links in those rooms are cleared too, and
-// the count drops only while the deleted room is still the last one.
-void DeleteAndRelink(const DoorDir& door, const DeleteRequest& request, RoomDeletion& result,
+// the count drops only while a deleted room is still the last one.
+void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted,
+                     const DeleteRequest& request, RoomDeletion& result,
                      ChangeProgress& progress) {
-  const RoomNumber room = request.room;
   RoomCountFile count = ReadRoomCount(door);
   DataFileSpellings dataFiles;
   RoomDirectory rooms(door, [&](std::string_view name) { dataFiles.Visit(name); });
   dataFiles.Check();
   for (long other = 1; other <= count.roomCount; ++other) CheckRoom(door, rooms, other, false);
-  if (room > count.roomCount) CheckRoom(door, rooms, room, false);
-  const bool lowersCount = count.roomCount == room;
-  if (lowersCount) CheckCountFile(door);
-  ChangeSet changes(door, "deletion of room " + FormatInteger(room), Relink{{room}});
+  for (RoomNumber room : deleted)
+    if (room > count.roomCount) CheckRoom(door, rooms, room, false);
+  const int16_t countAfter = CountAfter(deleted, count.roomCount);
+  if (countAfter != count.roomCount) CheckCountFile(door);
+  ChangeSet changes(door, ChangeName(deleted), Relink{deleted});
   WholeChangeProgress whole(progress, changes);
-  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, room, count.roomCount, changes, whole);
-  const bool hasFile = rooms.Exists(room);
-  const std::string spelling = hasFile ? rooms.Spelling(room) : RoomFileName(room);
-  if (hasFile) changes.Remove(spelling);
-  if (lowersCount) changes.SetRoomCount(room, static_cast<int16_t>(room - 1));
-  // The DEL of the screens is never examined; whether it deleted the room
-  // is seen only in the directory: the same file still there (a new page a
-  // node commits under the freed number is another file).
-  const std::optional<FileIdentity> file = IdentifyFile(door, spelling);
+  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, count.roomCount, changes, whole);
+  // The DEL of the screens is never examined; whether it deleted a room is
+  // seen only in the directory: the same file still there (a new page a
+  // node commits under a freed number is another file).
+  std::vector<std::pair<std::string, std::optional<FileIdentity>>> files;
+  for (RoomNumber room : deleted) {
+    if (!rooms.Exists(room)) continue;
+    const std::string spelling = rooms.Spelling(room);
+    changes.Remove(spelling);
+    files.emplace_back(spelling, IdentifyFile(door, spelling));
+  }
+  if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
   AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
   whole.Finished();
   result.count = applied.countRead ? applied.count : count;
-  if (hasFile && file && IdentifyFile(door, spelling) == file)
-    result.outcome = {ChangeEnd::kFailed,
-                      spelling + " could not be deleted; every link to it was cleared.", false};
+  for (const auto& [spelling, file] : files) {
+    if (file && IdentifyFile(door, spelling) == file) {
+      result.outcome = {ChangeEnd::kFailed,
+                        spelling + " could not be deleted; every link to it was cleared.", false};
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -55,7 +80,10 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
     return result;
   }
   try {
-    DeleteAndRelink(door, request, result, progress);
+    std::vector<RoomNumber> deleted = request.rooms;
+    std::sort(deleted.begin(), deleted.end());
+    deleted.erase(std::unique(deleted.begin(), deleted.end()), deleted.end());
+    DeleteAndRelink(door, deleted, request, result, progress);
   } catch (const ChangeRefused& refusal) {
     result.outcome = RefusedOutcome(refusal.what());
     return result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "changes/compact_change.h"
 #include "platform/doorfs/door_dir.h"
@@ -16,7 +17,9 @@
 namespace vak {
 
 struct DeleteRequest {
-  RoomNumber room = 0;
+  // The rooms to delete in one change (one journal, one commit): every
+  // link to any of them is cleared.
+  std::vector<RoomNumber> rooms;
   // Compact the rooms once the room is gone.
   bool compact = false;
   // The sysop confirmed that renumbering may misdirect a node writing a
@@ -30,15 +33,17 @@ struct DeleteRequest {
 struct RoomDeletion {
   ChangeOutcome outcome;
   RoomCountFile count;       // as the count file stands after the deletion
-  size_t roomsRelinked = 0;  // rooms whose links to the room were cleared
+  size_t roomsRelinked = 0;  // rooms whose links to the rooms were cleared
   // Asked for and the deletion done: how the compaction went.
   std::optional<RoomCompaction> compaction;
 };
 
-// Deletes the room. A refusal (nothing changed) names the file that stops
-// it; a refused compaction leaves the deletion done. When the room's file
-// is still there afterwards (DEL could not delete it) the outcome is
-// kFailed, its links cleared, and no compaction follows.
+// Deletes the rooms. A refusal (nothing changed) names the file that
+// stops it; a refused compaction leaves the deletion done. The count
+// drops as deleting the rooms one by one from the highest down would
+// leave it. When a room's file is still there afterwards (DEL could not
+// delete it) the outcome is kFailed, the links cleared, and no compaction
+// follows.
 RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
                               ChangeProgress& progress = NoProgress());
 

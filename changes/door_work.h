@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/doorfs/door_dir.h"
 
@@ -56,12 +57,21 @@ struct DoorWorkFace {
 enum class DoorWorkEnd {
   kRan,
   kAnotherCopyWorks,  // another copy held the lock against the work
+  kLockUnusable,      // the lock file is there and cannot be locked
+};
+
+struct DoorWorkResult {
+  DoorWorkEnd end = DoorWorkEnd::kRan;
+  // Unless it ran, why, as a statement for each face to word: "another
+  // copy of vakedit is changing the rooms" (or "is reading the rooms" when
+  // that copy only reads), "VAKEDIT.LCK is a folder".
+  std::string refusal;
 };
 
 // Takes the lock the needs name (never waiting in the kernel), recovers
 // first when they say so, and runs the work holding the lock. Unless the
 // work ran, nothing was read or changed.
-DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
+DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
                         const std::function<void()>& work);
 
 }  // namespace vak

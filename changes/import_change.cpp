@@ -13,6 +13,7 @@
 #include "changes/pack_name.h"
 #include "platform/archive/archivers.h"
 #include "platform/doorfs/folder_ops.h"
+#include "store/change_generation.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 #include "text/number_rule.h"
@@ -80,6 +81,7 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
     }
     journal.rooms = std::move(plan.rooms);
     SyncDoorFiles(door);
+    RaiseChangeGeneration(door);
     journal.phase = ImportPhase::kCommit;
     WriteImportJournal(door, journal);
   } catch (...) {
@@ -93,8 +95,12 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
 // completed before a new one may take its staging folder and journal.
 void CompletePendingImport(const DoorDir& door) {
   std::optional<ImportJournal> pending = ReadImportJournal(door);
-  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged)
+  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged) {
+    // Completed by this change, which raises the generation once more
+    // before its own commit record.
+    (void)TryRaiseChangeGeneration(door);
     CompleteImport(door, *pending);
+  }
 }
 
 }  // namespace
@@ -154,8 +160,12 @@ std::optional<std::string> RecoverImport(const DoorDir& door, ChangeProgress& pr
     default:
       break;
   }
+  // A copy may have shown a room between the crash and now, by the raise
+  // the import made before it stopped: raised again.
+  const bool raised = TryRaiseChangeGeneration(door);
   progress.PastCommit([&] { CompleteImport(door, *journal); });
-  return " The interrupted room pack import was completed.";
+  return std::string(" The interrupted room pack import was completed.") +
+         (raised ? "" : kGenerationNotRaised);
 }
 
 }  // namespace vak

@@ -1,6 +1,7 @@
 #include "changes/recover_changes.h"
 
 #include "platform/doorfs/replacement_file.h"
+#include "store/change_generation.h"
 #include "store/journal.h"
 
 namespace vak {
@@ -20,7 +21,8 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
     case RecoveryKind::kNothing:
       return std::nullopt;
     case RecoveryKind::kCompleted:
-      return " The interrupted " + recovery.operation + " was completed.";
+      return " The interrupted " + recovery.operation + " was completed." +
+             (recovery.generationRaised ? "" : kGenerationNotRaised);
     case RecoveryKind::kRolledBack:
       return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
     case RecoveryKind::kStopped:

@@ -1,5 +1,7 @@
 #include "changes/relink.h"
 
+#include <algorithm>
+
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 
@@ -19,14 +21,17 @@ bool RelinkRoom(const DoorDir& door, const std::string& spelling, const Relink& 
   return true;
 }
 
-size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber deleted,
-                            int16_t count, ChangeSet& changes, ChangeProgress& progress) {
+size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
+                            ChangeSet& changes, ChangeProgress& progress) {
   const Relink& relink = changes.relink();
+  auto deleted = [&](long room) {
+    return std::find(relink.cleared.begin(), relink.cleared.end(), room) != relink.cleared.end();
+  };
   size_t staged = 0;
   const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
   for (long room = 1; room <= count; ++room) {
     progress.Step(static_cast<size_t>(room - 1), total);
-    if (room != deleted && rooms.Exists(room) &&
+    if (rooms.Exists(room) && !deleted(room) &&
         RelinkRoom(door, rooms.Spelling(room), relink, changes))
       ++staged;
   }

@@ -16,11 +16,11 @@ namespace vak {
 bool RelinkRoom(const DoorDir& door, const std::string& spelling, const Relink& relink,
                 ChangeSet& changes);
 
-// Every existing room 1 to count but the room deleted, in ascending order:
-// each link line that reads exactly the deleted room's number becomes "0".
-// Returns how many rooms were staged; progress hears of every room number.
-size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, RoomNumber deleted,
-                            int16_t count, ChangeSet& changes,
-                            ChangeProgress& progress = NoProgress());
+// Every existing room 1 to count but the rooms deleted (the change's
+// cleared numbers), in ascending order: each link line that reads exactly
+// a deleted room's number becomes "0". Returns how many rooms were staged;
+// progress hears of every room number.
+size_t ClearLinksInAllRooms(const DoorDir& door, const RoomDirectory& rooms, int16_t count,
+                            ChangeSet& changes, ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

@@ -3,6 +3,7 @@
 // diagnostics go to (standard output and error, or a test's strings).
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,8 @@ struct CliContext {
   bool outIsTerminal = false;
   std::ostream& out;
   std::ostream& err;
+  // Standard input, for a command that reads its rooms there (delete -).
+  std::istream& in;
 };
 
 }  // namespace vak

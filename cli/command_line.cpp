@@ -78,8 +78,19 @@ bool RefuseExtras(const CLI::App& app, const CLI::App* command, std::ostream& er
 // of its own for it ("--door: 1 required TEXT missing").
 std::string ParseErrorWords(const CLI::ParseError& error) {
   std::string said = error.what();
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
-    return said.substr(0, said.find(':')) + " needs a value";
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    const std::string name = said.substr(0, said.find(':'));
+    if (said.ends_with(" missing")) return name + " needs a value";
+    if (said.find("At Most") != std::string::npos) return name + " is given more than once";
+  }
+  // A switch given a value: "Could not convert: --json = x".
+  constexpr std::string_view kConvert = "Could not convert: ";
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && said.starts_with(kConvert) &&
+      said.find(" = ") != std::string::npos) {
+    const size_t equals = said.find(" = ");
+    return said.substr(kConvert.size(), equals - kConvert.size()) + " takes no value, not '" +
+           Printable(said.substr(equals + 3)) + "'";
+  }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && said.ends_with(" is required"))
     return said.substr(0, said.size() - 12) + " is missing";
   return said;
@@ -116,9 +127,13 @@ bool RefuseFolderWithoutDoor(const std::string& path, std::ostream& err) {
 }  // namespace
 
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal) {
-  CliContext context{
-      .errIsTerminal = errIsTerminal, .outIsTerminal = outIsTerminal, .out = out, .err = err};
+                                  std::ostream& err, bool errIsTerminal, bool outIsTerminal,
+                                  std::istream& in) {
+  CliContext context{.errIsTerminal = errIsTerminal,
+                     .outIsTerminal = outIsTerminal,
+                     .out = out,
+                     .err = err,
+                     .in = in};
   CLI::App app("vakedit: the sysop's maintenance program for the door's adventure.", "vakedit");
   AddSharedOptions(app, context);
   std::vector<Command> commands = AddCommands(app);

@@ -2,6 +2,7 @@
 // --quiet, --help, --version), the commands, and what each ends with.
 #pragma once
 
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,6 @@ struct CommandLineOutcome {
 // they name, writing results to out and diagnostics to err.
 CommandLineOutcome RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err, bool errIsTerminal,
-                                  bool outIsTerminal = false);
+                                  bool outIsTerminal = false, std::istream& in = std::cin);
 
 }  // namespace vak

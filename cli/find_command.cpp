@@ -9,6 +9,7 @@
 #include "cli/door_job.h"
 #include "changes/door_search.h"
 #include "cli/exit_status.h"
+#include "cli/usage_error.h"
 #include "cli/find_report.h"
 #include "cli/job_progress.h"
 #include "cli/room_time.h"
@@ -101,9 +102,7 @@ std::optional<int> RefuseRequest(const CliContext& context, const FindOptions& o
   try {
     RoomSearch compiled(RequestOf(options), {});
   } catch (const std::exception& refused) {
-    context.err << DiagnosticLine("find: " + std::string(refused.what()) +
-                                  "; see vakedit help find")
-                << "\n";
+    context.err << UsageLine("find", refused.what()) << "\n";
     return exit_status::kUsage;
   }
   return std::nullopt;

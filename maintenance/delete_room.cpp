@@ -23,7 +23,7 @@ bool AskYes(Console& console, std::string_view question) {
 
 // The screen's view follows the count as the deletion left it.
 bool DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
-  DeleteRequest request{.room = room, .remove = [&](const std::string&) {
+  DeleteRequest request{.rooms = {room}, .remove = [&](const std::string&) {
                           DeleteByCommand(session, RoomFileName(room));
                         }};
   RoomDeletion deletion;

@@ -3,6 +3,7 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -87,6 +88,16 @@ class GraphBuilder {
     Default(AGRAPH, "bgcolor", "white");
     if (style_.layout == MapLayout::kScalable) {
       Default(AGRAPH, "overlap", "prism");
+    } else if (style_.layout == MapLayout::kScalableLarge) {
+      // Overlaps are removed after the layout, in steps of bounded cost.
+      Default(AGRAPH, "overlap", "true");
+      Default(AGRAPH, "quadtree", "fast");
+      // An option's label stands at its arrow's start, beside the room it
+      // leaves: Graphviz then puts it there at once, where a label at an
+      // arrow's middle is placed among all the others in a search that
+      // takes most of a large map's time.
+      Default(AGEDGE, "labelangle", "-25");
+      Default(AGEDGE, "labeldistance", "2");
     } else if (style_.layout == MapLayout::kLayeredStraight) {
       Default(AGRAPH, "splines", "line");
       Default(AGRAPH, "nslimit", "1");
@@ -201,7 +212,8 @@ class GraphBuilder {
       Agedge_t* edge = agedge(graph_, from, to, const_cast<char*>(id.c_str()), 1);
       Set(edge, "id", id);
       Set(edge, "class", classes);
-      Set(edge, "label", WrappedLabel(option.label));
+      Set(edge, style_.layout == MapLayout::kScalableLarge ? "taillabel" : "label",
+          WrappedLabel(option.label));
       StyleEdge(edge, option.target.kind, classes);
     }
   }
@@ -283,11 +295,53 @@ GVC_t* GraphvizContext() {
   return context;
 }
 
-std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
-  GVC_t* context = GraphvizContext();
-  const char* engine = style.layout == MapLayout::kScalable ? "sfdp" : "dot";
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void LayOut(GVC_t* context, Agraph_t* graph, const char* engine) {
   if (gvLayout(context, graph, engine) != 0)
     throw MapError(std::string("cannot lay out the map with ") + engine);
+}
+
+// Lays out the graph again from the boxes' places, removing overlaps by
+// `overlap`'s rule.
+void RemoveOverlaps(GVC_t* context, Agraph_t* graph, const char* overlap) {
+  attach_attrs(graph);  // each box's place, for the next layout to start from
+  gvFreeLayout(context, graph);
+  agsafeset(graph, const_cast<char*>("overlap"), const_cast<char*>(overlap),
+            const_cast<char*>(""));
+  LayOut(context, graph, "nop");
+}
+
+// Thousands of rooms: Graphviz's removal of overlaps (prism) would take
+// minutes, each of its rounds a triangulation of every box; a few rounds
+// part nearly every box, and the few still touching are then moved apart,
+// each by the least that frees it (vpsc), keeping the map's shape.
+constexpr const char* kLargeMapRounds = "prism20";
+constexpr const char* kLargeMapFinish = "vpsc";
+
+void LayOutTimed(GVC_t* context, Agraph_t* graph, const MapStyle& style, MapTimes& times) {
+  Clock::time_point start = Clock::now();
+  if (style.layout != MapLayout::kScalableLarge) {
+    LayOut(context, graph, style.layout == MapLayout::kScalable ? "sfdp" : "dot");
+    times.layout = SecondsSince(start);
+    return;
+  }
+  LayOut(context, graph, "sfdp");
+  times.layout = SecondsSince(start);
+  start = Clock::now();
+  RemoveOverlaps(context, graph, kLargeMapRounds);
+  RemoveOverlaps(context, graph, kLargeMapFinish);
+  times.overlap = SecondsSince(start);
+}
+
+std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style, MapTimes& times) {
+  GVC_t* context = GraphvizContext();
+  LayOutTimed(context, graph, style, times);
+  Clock::time_point start = Clock::now();
   char* data = nullptr;
   unsigned int size = 0;
   const char* format = style.format == MapFormat::kPng ? "png" : "svg";
@@ -296,6 +350,7 @@ std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
   if (data) gvFreeRenderData(data);
   gvFreeLayout(context, graph);
   if (failed) throw MapError(std::string("cannot render the map as ") + format);
+  times.render = SecondsSince(start);
   return bytes;
 }
 
@@ -304,18 +359,23 @@ std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
 MapLayout LayoutFor(const DoorGraph& graph, bool all) {
   constexpr size_t kCurvedRooms = 50;
   constexpr size_t kLayeredRooms = 120;
+  if (graph.rooms.size() > kLargeDoorRooms) return MapLayout::kScalableLarge;
   if (all || graph.rooms.size() > kLayeredRooms) return MapLayout::kScalable;
   return graph.rooms.size() > kCurvedRooms ? MapLayout::kLayeredStraight : MapLayout::kLayered;
 }
 
-std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style) {
+std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style, MapTimes* times) {
+  MapTimes ignored;
+  MapTimes& timed = times ? *times : ignored;
+  Clock::time_point start = Clock::now();
   // Graphviz warns on standard error about layouts it adjusts; only its
   // errors concern the sysop.
   agseterr(AGERR);
   GraphBuilder builder(graph, style);
   Agraph_t* built = builder.Build();
+  timed.build = SecondsSince(start);
   if (style.format == MapFormat::kDot) return DotText(built);
-  return LaidOutBytes(built, style);
+  return LaidOutBytes(built, style, timed);
 }
 
 }  // namespace vak

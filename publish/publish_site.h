@@ -16,6 +16,9 @@ struct PublishOptions {
   // rooms above the count, pages being written) and the pages' notes on
   // links above the count, which callers are not shown.
   bool sysopMarks = false;
+  // The room pages made one at a time in room order, rather than several
+  // at once: the same site, more slowly (to compare the two).
+  bool oneAtATime = false;
 };
 
 struct PublishResult {

@@ -22,14 +22,14 @@ body {
   margin: 1em;
   font: 16px/1.25 "DejaVu Sans Mono", "Liberation Mono", monospace;
 }
-.screen h1, .screen p, .screen pre, ol.options, ol.options li {
+.screen h1, .screen p, .screen pre, ol.options li {
   font: inherit;
   margin: 0;
   padding: 0;
   white-space: pre-wrap;
   overflow-wrap: anywhere;
 }
-ol.options { list-style: none; }
+ol.options { list-style: none; margin: 0; padding: 0; }
 .screen .title, .screen .author { white-space: pre-wrap; }
 @media (max-width: 52em) {
   .screen .pad { display: none; }

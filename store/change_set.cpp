@@ -4,6 +4,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "store/change_generation.h"
 #include "store/journal_steps.h"
 
 namespace vak {
@@ -116,6 +117,9 @@ AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStep
   if (countStep_) AddStep(*countStep_);
   pending_ += "END\r\n";
   FlushManifest();
+  // Before the commit marker: a generation that cannot be written stops
+  // the change with nothing changed, as any file of the journal would.
+  RaiseChangeGeneration(door_);
   // The marker goes to the disk with the manifest in one sync, a wait less
   // per change. No step is applied before that sync returns, so a power
   // loss that kept the marker but not the whole manifest leaves a journal

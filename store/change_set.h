@@ -62,8 +62,8 @@ class ChangeSet {
   // count expected; its carried values are taken as found then.
   void SetRoomCount(int16_t expected, int16_t newCount);
 
-  // Makes the journal durable, applies every step in order and removes the
-  // journal. The deletions go through remove when given. A step that
+  // Raises the change generation, makes the journal durable, applies
+  // every step in order and removes the journal. The deletions go through remove when given. A step that
   // cannot be applied throws JournalStopped and leaves the journal for the
   // next start, which completes it.
   AppliedChanges Commit(const RemoveRoomFile& remove = {}, const JournalStepProbe& probe = {});

@@ -8,6 +8,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "store/change_generation.h"
 #include "store/journal_steps.h"
 #include "text/number_rule.h"
 #include "text/text_file.h"
@@ -256,9 +257,12 @@ Recovery RecoverJournal(const DoorDir& door, const JournalStepProbe& probe) {
     }
     if (ExactEntryExists(door, JournalPath(kJournalCommit))) {
       if (!manifest.complete) return {RecoveryKind::kDamaged, operation, ManifestProblem(manifest)};
+      // A copy may have shown a room between the crash and now, by the
+      // raise the change made before it stopped: raised again.
+      const bool raised = TryRaiseChangeGeneration(door);
       ApplyJournal(door, {}, probe);
       FinishJournal(door);
-      return {RecoveryKind::kCompleted, operation, {}};
+      return {RecoveryKind::kCompleted, operation, {}, raised};
     }
     bool begun = manifest.exists || FolderHasEntries(door);
     RemoveJournal(door);

@@ -134,6 +134,8 @@ struct Recovery {
   RecoveryKind kind = RecoveryKind::kNothing;
   std::string operation;  // as the journal names it ("compaction of the rooms")
   std::string problem;    // kDamaged, kStopped: which file stops it and why
+  // kCompleted: the change generation was raised (or needed no raise).
+  bool generationRaised = true;
 };
 
 // At start-up: completes a committed change, rolls back one that was not

@@ -315,6 +315,109 @@ def case_stats_json(args):
         check(summary["newest"]["room"] == 5, f"{summary}")
 
 
+# --- deleting many rooms ------------------------------------------------------
+
+def door_files(door):
+    files = {}
+    for name in sorted(os.listdir(door)):
+        path = os.path.join(door, name)
+        if os.path.isfile(path) and name != "VAKEDIT.LCK":
+            with open(path, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def links_of(door, room):
+    """The link lines of a room's options, as text."""
+    with open(os.path.join(door, f"RM{room}.VAK"), "rb") as f:
+        lines = f.read().split(CRLF)
+    return [lines[i + 2].decode() for i, line in enumerate(lines) if line == b"`O"]
+
+
+def count_of(door):
+    with open(os.path.join(door, "VAK.DAT"), "rb") as f:
+        return int(f.read().split(CRLF)[0])
+
+
+# (rooms named, the count after, the rooms left, room 1's links after)
+MANY_CASES = [
+    (["2", "4"], 5, [1, 3, 5], ["0", "0"]),
+    (["5", "4"], 3, [1, 2, 3], ["2", "0"]),
+    (["3", "5"], 4, [1, 2, 4], ["2", "0"]),
+    (["2", "2", "02"], 5, [1, 3, 4, 5], ["0", "0"]),
+]
+
+
+def case_delete_many_in_one_change(args):
+    for named, count, left, links in MANY_CASES:
+        with fixture_door() as door:
+            trace = os.path.join(door, "..", "trace")
+            result = subprocess.run(
+                ["strace", "-f", "-qq", "-o", trace, "-e", "trace=mkdir,mkdirat",
+                 os.path.abspath(args.vakedit), "-C", door, "delete", *named],
+                stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+            check(result.returncode == 0, f"{named}: {show(result)}")
+            deleted = sorted({int(n) for n in named})
+            check(result.stdout.splitlines()[:len(deleted)] ==
+                  [f"deleted room {room}" for room in deleted] if len(deleted) > 1 else
+                  result.stdout.startswith(f"deleted room {deleted[0]};"),
+                  f"{named}: each room named: {show(result)}")
+            rooms = sorted(int(n[2:-4]) for n in os.listdir(door) if n.startswith("RM"))
+            check(rooms == left, f"{named}: rooms left {rooms}, expected {left}")
+            check(count_of(door) == count, f"{named}: count {count_of(door)}, expected {count}")
+            check(links_of(door, 1) == links, f"{named}: room 1's links {links_of(door, 1)}")
+            with open(trace) as f:
+                journals = [line for line in f if "~VAKJRNL" in line and "= 0" in line]
+            check(len(journals) == 1, f"{named}: one journal made, not {journals}")
+
+
+def case_delete_many_refused_whole(args):
+    # (arguments, standard input, words of the refusal, status)
+    table = [
+        (["2", "9"], "", ["room 9 does not exist"], 1),
+        (["-"], "", ["standard input holds no room number"], 1),
+        (["-"], "# generation 3\n\n", ["holds no room number"], 1),
+        (["-"], "2\n9\n", ["room 9 does not exist"], 1),
+        (["-"], "2 x4\n", ["standard input", "'x4'"], 1),
+        (["2", "abc"], "", ["ROOM must be a room number", "'abc'"], 2),
+    ]
+    for arguments, given, words, status in table:
+        with fixture_door() as door:
+            before = door_files(door)
+            result = subprocess.run([os.path.abspath(args.vakedit), "-C", door, "delete",
+                                     *arguments], input=given, capture_output=True, text=True,
+                                    timeout=30)
+            expect_refusal(result, status, *words)
+            check(door_files(door) == before, f"{arguments} {given!r}: the door changed")
+
+
+def case_find_into_delete_pipe(args):
+    """find -l into delete -, with find's release of its lock held back half
+    a second: delete reads its input to the end before it takes the lock,
+    and find closes its output only after it has released the lock."""
+    with fixture_door() as door:
+        vakedit = os.path.abspath(args.vakedit)
+        lock = os.path.join(door, "VAKEDIT.LCK")
+        open(lock, "w").close()
+        finder = subprocess.Popen(
+            ["strace", "-f", "-qq", "-o", "/dev/null", "-P", lock,
+             "-e", "inject=close,flock:delay_enter=500000", vakedit, "-C", door,
+             "find", "-l", "--author", "vandal"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        deleter = subprocess.run([vakedit, "-C", door, "delete", "-", "--compact"],
+                                 stdin=finder.stdout, capture_output=True, text=True,
+                                 timeout=60)
+        finder.stdout.close()
+        finder.wait(timeout=30)
+        check(finder.returncode == 0, f"find: {finder.returncode} {finder.stderr.read()!r}")
+        check(deleter.returncode == 0, f"delete: {show(deleter)}")
+        check(deleter.stdout.splitlines()[:2] == ["deleted room 2", "deleted room 3"],
+              f"delete names each room: {show(deleter)}")
+        check("compacted the rooms" in deleter.stdout, show(deleter))
+        rooms = sorted(int(n[2:-4]) for n in os.listdir(door) if n.startswith("RM"))
+        check(rooms == [1, 2, 3], f"rooms 1, 4, 5 renumbered to 1 to 3: {rooms}")
+
+
 CASES = {
     **{f"find.{name}": (lambda a, arguments=arguments, rooms=rooms: case_find(a, arguments, rooms))
        for name, arguments, rooms in FIND_CASES},
@@ -327,6 +430,9 @@ CASES = {
     "another_copy_changing": case_another_copy_changing,
     "stats_text": case_stats_text,
     "stats_json": case_stats_json,
+    "delete_many_in_one_change": case_delete_many_in_one_change,
+    "delete_many_refused_whole": case_delete_many_refused_whole,
+    "find_into_delete_pipe": case_find_into_delete_pipe,
 }
 
 

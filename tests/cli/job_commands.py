@@ -281,10 +281,43 @@ def case_another_copy_holds_the_lock(args):
                 before = door.tree()
                 result = door.run(*command)
             if status == 1:
-                expect_refusal(result, "another copy of vakedit", "nothing was changed")
+                # A copy that only reads (a backup) is not said to change them.
+                doing = "is reading the rooms" if mode == fcntl.LOCK_SH else "is changing the rooms"
+                expect_refusal(result, "another copy of vakedit " + doing, "nothing was changed")
                 check(door.tree() == before, f"{command} changed {differences(door.tree(), before)}")
             else:
                 expect(result, 0)
+
+
+def case_a_lock_file_that_cannot_be_locked(args):
+    """A lock file that is a folder, a link or a FIFO is never a reason to
+    go on without the lock: status 1, the file named, the door unchanged."""
+    def folder(path):
+        os.mkdir(path)
+
+    def dangling(path):
+        os.symlink("made.lck", path)
+
+    def fifo(path):
+        os.mkfifo(path)
+
+    kinds = [(folder, "is a folder"), (dangling, "is not a plain file"),
+             (fifo, "is not a plain file")]
+    # (the lock file, a command that needs it)
+    commands = [(LOCK_FILE, ["compact"]), (LOCK_FILE, ["delete", "7"]),
+                (LOCK_FILE, ["export", "X"]), (LOCK_FILE, ["check"]),
+                ("NODES.LCK", ["nodes", "--release", "1"])]
+    for make, words in kinds:
+        for name, command in commands:
+            with Door(args, node_table="0\r\n0\r\n2\r\n1\r\nEND\r\n") as door:
+                make(os.path.join(door.path, name))
+                before = door.tree()
+                result = door.run(*command)
+                expect_refusal(result, f"{name} {words}")
+                check(door.tree() == before,
+                      f"{command} beside {name} changed {differences(door.tree(), before)}")
+                check(not os.path.lexists(os.path.join(door.path, "made.lck")),
+                      "a file was made through the link")
 
 
 def case_usage_errors(args):
@@ -582,6 +615,7 @@ CASES = {
     "forced_renumbering_goes_on": case_forced_renumbering_goes_on,
     "another_copy_holds_the_lock": case_another_copy_holds_the_lock,
     "usage_errors": case_usage_errors,
+    "a_lock_file_that_cannot_be_locked": case_a_lock_file_that_cannot_be_locked,
     "failure_exits_3_and_loses_nothing": case_failure_exits_3_and_loses_nothing,
     "cut_short_work_is_finished_first": case_cut_short_work_is_finished_first,
     "stuck_import_names_the_file": case_stuck_import_names_the_file,

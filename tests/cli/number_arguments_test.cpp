@@ -86,8 +86,13 @@ TEST_F(NumberArgumentsTest, AnythingElseIsAUsageErrorNamingTheArgument) {
       {{"map", "--depth", "2"}, "map: --depth goes only with --around (see vakedit help map)"},
       {{"map", "--all", "--around", "1"},
        "map: --all draws every room, so it does not go with --around (see vakedit help map)"},
-      {{"delete", "8", "9x"}, "delete: unexpected argument '9x' (see vakedit help delete)"},
+      // delete takes many rooms: each is held to the rule.
+      {{"delete", "8", "9x"},
+       "delete: ROOM must be a room number from 1 to 32767, not '9x' (see vakedit help delete)"},
       {{"-C"}, "--door needs a value (see vakedit --help)"},
+      {{"nodes", "--release", "1", "--release", "2"},
+       "nodes: --release is given more than once (see vakedit help nodes)"},
+      {{"check", "--json=x"}, "check: --json takes no value, not 'x' (see vakedit help check)"},
   };
   for (const auto& [args, message] : kCases) {
     CliRun run = Vakedit(door, args);

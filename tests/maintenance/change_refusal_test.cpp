@@ -50,10 +50,12 @@ void Replace(const TempDoor& door, const std::string& name, bool fifo) {
 enum class Operation { kCompact, kDelete };
 
 // True when the text stands alone on a row of the screen (the blank that
-// ends it is not kept on the screen).
+// ends it is not kept on the screen), and the row below asks for the key
+// the refusal waits for.
 bool ShownOnARow(const Screen& screen, std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
-  return ("\n" + ScreenText(screen) + "\n").find("\n" + line + "\n") != std::string::npos;
+  return ("\n" + ScreenText(screen) + "\n")
+             .find("\n" + line + "\n Press any key to continue.\n") != std::string::npos;
 }
 
 struct Case {
@@ -211,7 +213,7 @@ TEST_F(RefusedCompactionAfterDeletionTest, KeepsTheDeletionAndRenumbersNothing) 
   EXPECT_TRUE(ShownOnARow(screen(), " VAK.DAT is read-only; nothing was changed. ")) << ScreenText();
   EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(door.Names(), (std::vector<std::string>{"RM1.VAK", "RM2.VAK", "RM5.VAK", "RM6.VAK",
-                                                    "VAK.DAT"}));
+                                                    "VAK.DAT", "VAKEDIT.LCK"}));
   EXPECT_EQ(Links("RM1.VAK"), (std::vector<std::string>{"0", "2"}));
   EXPECT_EQ(Links("RM6.VAK"), std::vector<std::string>{"5"});
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"6", "1", "2", "3"}));

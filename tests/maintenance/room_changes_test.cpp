@@ -43,7 +43,7 @@ TEST_F(RoomChangesTest, ProgressCountsTheRoomsAndTheJournalsSteps) {
     bool done =
         c.compact
             ? CompactRoomsChange(door.dir(), false, progress).outcome.done()
-            : DeleteRoomChange(door.dir(), {.room = 2, .remove = {}}, progress).outcome.done();
+            : DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
     ASSERT_TRUE(done) << c.compact;
     ASSERT_FALSE(progress.steps.empty());
     const auto [last, total] = progress.steps.back();
@@ -76,7 +76,7 @@ TEST_F(RoomChangesTest, RenumberingTakesTheSysopsWordAsAnArgument) {
     door.WriteLines("NODES.VAK", {"0", "0", "1", "3", "END"});
     DoorSnapshot before = Snapshot();
     ChangeOutcome outcome = c.deleteFirst
-                                ? DeleteRoomChange(door.dir(), {.room = 2,
+                                ? DeleteRoomChange(door.dir(), {.rooms = {2},
                                                                 .compact = c.compact,
                                                                 .renumberingConfirmed = c.confirmed,
                                                                 .remove = {}})

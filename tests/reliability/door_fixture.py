@@ -88,6 +88,9 @@ COMMAND_OPERATIONS = [
     ("cmd-delete", ["delete", "1"]),
     ("cmd-compact", ["compact"]),
     ("cmd-delete-compact", ["delete", "1", "--compact"]),
+    # Three rooms in one change, the last two the highest: the count drops
+    # twice, as deleting them from the highest down would leave it.
+    ("cmd-delete-many", ["delete", "3", "7", "6"]),
     ("cmd-export", ["export", "AUTUMN"]),
     ("cmd-import", ["import", "SPRING", "--yes"]),
     ("cmd-repair", ["repair"]),
@@ -117,7 +120,8 @@ STAGES = {"delete-compact": "delete", "cmd-delete-compact": "cmd-delete"}
 # is never examined: a room DEL could not list or remove stays, with every
 # link to it already cleared, and the session goes on. A fault such a
 # session goes on past is judged by what the links mean, not file by file.
-DELETES_BY_DEL = {"delete", "delete-compact", "cmd-delete", "cmd-delete-compact"}
+DELETES_BY_DEL = {"delete", "delete-compact", "cmd-delete", "cmd-delete-compact",
+                  "cmd-delete-many"}
 
 # A later start: any key for a recovery message, then Q at the main menu.
 RESTART_KEYS = " q"

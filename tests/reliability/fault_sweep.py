@@ -35,10 +35,17 @@ TRACE_LINE = re.compile(r"^(\d+ +)?(\w+)\((.*)")
 def door_calls(trace_file, door):
     """For each syscall, the 1-based ordinals of its calls on door files."""
     counts, chosen = {}, {}
+    # strace counts a call's ordinal per thread: only the main thread's
+    # calls (the first seen) are counted, so that an ordinal strikes the
+    # same call whatever the worker threads do meanwhile.
+    main = None
     with open(trace_file, encoding="latin-1") as f:
         for line in f:
             m = TRACE_LINE.match(line)
             if not m or m.group(2) not in SYSCALLS:
+                continue
+            main = main or m.group(1)
+            if m.group(1) != main:
                 continue
             name = m.group(2)
             counts[name] = counts.get(name, 0) + 1

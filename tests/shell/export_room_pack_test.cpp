@@ -190,7 +190,7 @@ TEST_F(ExportRoomPackTest, APackIsWrittenOnlyWhenTheImportTakesItBack) {
   std::vector<std::string> shown;
   io.onWait = [&](const Screen& s) {
     if (shown.empty() && test::Row(s, 8).starts_with(" Cannot"))
-      shown = {test::Row(s, 7), test::Row(s, 8), test::Row(s, 9)};
+      shown = {test::Row(s, 7), test::Row(s, 8), test::Row(s, 9), test::Row(s, 10)};
   };
   io.Type("E");
   io.TypeLine("AUTUMN");
@@ -200,7 +200,7 @@ TEST_F(ExportRoomPackTest, APackIsWrittenOnlyWhenTheImportTakesItBack) {
                        "    Enter New Room Pack Name (exclude file extension): AUTUMN",
                        " Cannot export: RM2.VAK is larger than 1 MiB, more than the import takes "
                        "for a",
-                       "room; no pack was written."}));
+                       "room; no pack was written.", " Press any key to continue."}));
   EXPECT_EQ(door.Names("PACK"), Names{"SPRING.PAK"});
   EXPECT_EQ(door.Read("RMINFO.VAK"), header);
   EXPECT_EQ(io.KeysLeft(), 0u);

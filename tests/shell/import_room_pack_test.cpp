@@ -39,9 +39,11 @@ class ImportRoomPackTest : public PackScreensTest {
   std::string ImportShowingRefusal(const std::string& name) {
     std::string shown;
     io.onWait = [&](const Screen& s) {
+      // The refusal, and on the next row the request for its key.
       for (int row = 8; row <= 25 && shown.empty(); ++row)
         if (test::Row(s, row).find("nothing was changed") != std::string::npos)
-          shown = test::Row(s, row);
+          shown = test::Row(s, row) +
+                  (test::Row(s, row + 1) == " Press any key to continue." ? "" : " (no key asked)");
     };
     Import(name, " q");
     io.onWait = nullptr;  // `shown` ends here

@@ -47,7 +47,8 @@ TEST_F(ChangeSetTest, CommitAppliesEveryStepInOrderAndRemovesTheJournal) {
   changes.SetRoomCount(3, 2);
   AppliedChanges applied = changes.Commit();
   EXPECT_TRUE(applied.countWritten);
-  EXPECT_EQ(door.Names(), (Names{"RM1.VAK", "RM2.VAK", "VAK.DAT"}));
+  // Beside the rooms only the lock file, which holds the raised generation.
+  EXPECT_EQ(door.Names(), (Names{"RM1.VAK", "RM2.VAK", "VAK.DAT", "VAKEDIT.LCK"}));
   EXPECT_EQ(door.Read("RM1.VAK"), "new 1");
   EXPECT_EQ(door.Read("RM2.VAK"), "rm3.vak");
   RoomCountFile count = ReadRoomCount(door.dir());

@@ -125,6 +125,18 @@ async function checkColours(browser) {
   check('on a desktop the title stands on the room number\'s row, at the door\'s column',
         gap && title && Math.abs(gap.y - title.y) < 1 &&
         Math.abs(title.x - gap.x - 25 * (gap.width / 8)) < 1, JSON.stringify({ gap, title }));
+  // Row after row, as on the screen: no gap between the header's rows,
+  // the text and the options' list.
+  const rows = [];
+  for (const text of ['Room # 1', 'by Lamplighter', '-=-=-=-=', 'The last bus', ' ( 1 ) Walk up',
+                      ' ( 2 ) Follow']) {
+    rows.push(await rectOf(page, text));
+  }
+  const lineHeight = 20;  // 16 px at 1.25
+  const rowOf = (r) => Math.round((r.y - rows[0].y) / lineHeight);
+  check('on a desktop the rows follow each other as on the screen',
+        rows.every(Boolean) && JSON.stringify(rows.map(rowOf)) === JSON.stringify([0, 1, 2, 3, 16, 17]),
+        JSON.stringify(rows.map((r) => r && r.y)));
   if (gap) {
     // The blank stretch between "Room # 1" and the centred title.
     const blankRect = { x: gap.x + gap.width + 10, y: gap.y, width: 80, height: gap.height };
@@ -203,6 +215,19 @@ async function checkHostile(browser) {
                        '<style>body{background:red}</style>',
                        ' ( 1 ) <a href="javascript:window.ran=1">x</a>']) {
     check(`the room shows ${JSON.stringify(shown)} as text`, state.text.includes(shown));
+  }
+  // The contents and the authors carry the hostile title and author too.
+  for (const name of ['index.html', 'authors.html']) {
+    await page.goto(pageUrl(hostile, name));
+    const list = await page.evaluate(() => ({
+      ran: window.ran,
+      elements: document.querySelectorAll('script, img, style').length,
+      text: document.querySelector('main').textContent,
+    }));
+    check(`${name} shows the hostile room's title and author as text and runs nothing`,
+          list.ran === undefined && list.elements === 0 &&
+          list.text.includes('<script>window.ran=1</script>') &&
+          list.text.includes('"><img src=x onerror=window.ran=1>'), JSON.stringify(list));
   }
   await page.goto(pageUrl(hostile, 'map.html'));
   const index = await page.evaluate(() => ({
