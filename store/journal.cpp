@@ -215,9 +215,8 @@ AppliedChanges ApplyJournalSteps(const DoorDir& door, const RemoveRoomFile& remo
   if (resumed) applier.LoadRestaged();
   Relink relink;
   size_t index = 0;
-  // A journal resumed, or one a test stops step by step, is applied one
-  // step at a time in manifest order.
-  const bool inBatches = !resumed && !probe;
+  // A journal resumed is applied one step at a time in manifest order.
+  const bool inBatches = !resumed;
   std::vector<std::pair<JournalStep, size_t>> batch;
   while (!reader.AtEnd()) {
     std::string line = reader.ReadWholeLine();

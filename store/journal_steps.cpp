@@ -112,6 +112,13 @@ void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& 
   std::vector<const std::pair<JournalStep, size_t>*> replacements;
   for (const auto& step : steps)
     if (step.first.kind == StepKind::kReplace) replacements.push_back(&step);
+  if (ThreadsForCalls(replacements.size()) == 1) {
+    for (const auto& [step, index] : steps) Apply(step, index);
+    return;
+  }
+  // The probe hears of them in order, all before they are made.
+  if (probe_)
+    for (const auto* replacement : replacements) probe_(replacement->second);
   // Renamed over their rooms a few at once: each waits for the disk to
   // free the old room's blocks, and the waits overlap.
   std::optional<Failure> failure = MakeCallsAtOnce<Failure>(

@@ -31,10 +31,12 @@ class StepApplier {
   void LoadRestaged();
   // Applies the step, or throws JournalStopped.
   void Apply(const JournalStep& step, size_t index);
-  // Applies consecutive steps of a journal no earlier try touched: the
-  // replacements first, a few at once, then the others in order. Right for
-  // every change journalled here, none of which replaces a room after a
-  // step that moves into its name or removes it.
+  // Applies consecutive steps of a journal no earlier try touched: when
+  // they replace enough rooms to be worth threads, the replacements first,
+  // a few at once (the probe hears of each before any is made), then the
+  // others in order; else one by one. Right for every change journalled
+  // here, none of which replaces a room after a step that moves into its
+  // name or removes it.
   void ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& steps);
   // After the last step: what the count step did.
   AppliedChanges Finish();
