@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "changes/recover_changes.h"
 #include "store/program_lock.h"
 
 namespace vak {
@@ -77,6 +78,9 @@ DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const Do
   }
   ProgramLock lock(door, ModeOf(needs.lock));
   if (std::optional<DoorWorkResult> refused = Refused(lock)) return *refused;
+  if (needs.lock == DoorLock::kShared && needs.recoverFirst && UnfinishedChangeInDoor(door))
+    return {DoorWorkEnd::kChangeUnfinished,
+            "a change to the rooms cut short is not completed yet (its journal is in the door)"};
   if (needs.lock == DoorLock::kExclusive && needs.recoverFirst) Call(face.recover);
   work();
   return {};

@@ -32,6 +32,8 @@ struct DoorNeeds {
   // A change or an import that a crash cut short is completed or rolled
   // back first, under the lock taken exclusively: for a change, which must
   // start from whole rooms, and for a reader, while no other copy works.
+  // A reader that recovers first is refused (kChangeUnfinished) while a
+  // change's journal is still in the door.
   bool recoverFirst = false;
   bool terminal = false;  // the work draws screens
 };
@@ -58,6 +60,10 @@ enum class DoorWorkEnd {
   kRan,
   kAnotherCopyWorks,  // another copy held the lock against the work
   kLockUnusable,      // the lock file is there and cannot be locked
+  // A reader that recovers first found a change's journal still there
+  // (other copies held the lock, or the journal could not be completed):
+  // the rooms may be half old and half new, and are not read as the door.
+  kChangeUnfinished,
 };
 
 struct DoorWorkResult {

@@ -52,19 +52,16 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   return exit_status::kFailed;
 }
 
-std::optional<std::string> RecoverImportOrSayWhy(const DoorDir& door) {
+// The door made whole first, through the one recovery the screens' start
+// uses too; the runner holds the lock exclusively meanwhile.
+void RecoverFirst(const CliContext& context, const DoorDir& door) {
   try {
-    return RecoverImport(door);
+    for (const std::string& line : RecoverUnfinishedWork(door))
+      context.err << ScreenTextLine(line) << "\n";
   } catch (const ImportStepFailed& failure) {
     throw ImportStepFailed(
         failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
   }
-}
-
-void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door) {
-  for (const std::optional<std::string>& line :
-       {RecoverInterruptedChanges(door), RecoverImportOrSayWhy(door)})
-    if (line) context.err << ScreenTextLine(*line) << "\n";
 }
 
 }  // namespace
@@ -102,7 +99,7 @@ int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool status
   const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
     DoorWorkFace face;
-    face.recover = [&] { RecoverUnfinishedWork(context, door); };
+    face.recover = [&] { RecoverFirst(context, door); };
     end = RunDoorWork(door, needs, face, [&] {
       try {
         status = job(door);

@@ -31,7 +31,8 @@ from vakedit_e2e import CaseSkipped, Pane, check, run_cases  # noqa: E402
 
 JOB_COMMANDS = ["repair", "delete", "compact", "export", "import"]
 # Left by every copy of vakedit that took the program lock, and by one
-# that rewrote the node table: empty files of the program's own.
+# that rewrote the node table: files of the program's own (VAKEDIT.LCK
+# holds the change generation).
 LOCK_FILE = "VAKEDIT.LCK"
 LOCK_FILES = (LOCK_FILE, "NODES.LCK")
 
