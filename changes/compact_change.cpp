@@ -43,13 +43,14 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   }
   CheckCountFile(door);
   ChangeSet changes(door, "compaction of the rooms", std::move(relink));
+  WholeChangeProgress whole(progress, changes);
   int16_t missing = 0;
   const size_t total = oldCount > 0 ? static_cast<size_t>(oldCount) : 0;
   for (long room = 1; room <= oldCount; ++room) {
-    progress.Step(static_cast<size_t>(room - 1), total);
+    whole.Step(static_cast<size_t>(room - 1), total);
     if (!rooms.Exists(room)) {
       ++missing;
-      progress.Gap();
+      whole.Gap();
       continue;
     }
     std::string spelling = rooms.Spelling(room);
@@ -59,11 +60,11 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
     changes.Move(spelling, "RM" + FormatInteger(room - missing) + ".VAK");
     ++result.roomsMoved;
   }
-  progress.Step(total, total);
   const int16_t newCount = static_cast<int16_t>(oldCount - missing);
   changes.SetRoomCount(oldCount, newCount);
-  result.count =
-      changes.Commit({}, [&](size_t step) { progress.BeforeJournalStep(step); }).count;
+  whole.Step(total, total);
+  result.count = changes.Commit({}, whole.Probe()).count;
+  whole.Finished();
   result.keepCurrentRoom = oldCount > rooms.HighestUpTo(oldCount);
 }
 

@@ -11,6 +11,7 @@
 #include "changes/import_plan.h"
 #include "changes/import_steps.h"
 #include "changes/pack_name.h"
+#include "platform/archive/archivers.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/change_generation.h"
 #include "store/node_table.h"
@@ -48,17 +49,15 @@ struct Staged {
 // could not unpack the pack or the door refuses the import; the import
 // stops (RunTimeError, and the staging goes) when the pack has no count
 // or the count file is missing.
-Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output) {
+Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output,
+                 const FileProgress& progress) {
   // A staging folder left by an import cut short before its commit; one
   // that cannot go makes the unpack into it fail below, which is reported.
   (void)TryRemoveFolderTree(door, kImportStagingFolder);
   ImportJournal journal;
   WriteImportJournal(door, journal);
   try {
-    int started =
-        RunCommandLine(door, "\\COMMAND.COM",
-                       " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder), output);
-    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
+    if (!UnpackRoomPack(door, pack, kImportStagingFolder, output, progress)) {
       AbandonStagedImport(door);
       return {};
     }
@@ -127,14 +126,22 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     return result;
   }
   CompletePendingImport(door);
-  Staged staged = StagePack(door, result.packPath, output);
+  // The bar counts the files unpacked, then the rooms put in place.
+  size_t unpacked = 0;
+  Staged staged = StagePack(door, result.packPath, output, [&](size_t done, size_t total) {
+    unpacked = total;
+    progress.Step(done, 2 * total);
+  });
   if (!staged.refusal.empty()) {
     result.outcome = RefusedOutcome(staged.refusal);
   } else if (!staged.journal) {
     result.outcome = {ChangeEnd::kFailed,
                       result.packPath + " could not be unpacked; nothing was changed.", false};
   } else {
+    const size_t all = unpacked + staged.journal->rooms.size();
+    progress.Step(unpacked, all);
     progress.PastCommit([&] { CompleteImport(door, *staged.journal); });
+    progress.Step(all, all);
     result.roomCount = staged.journal->roomCount;
     result.roomFiles = CountRoomFiles(staged.journal->rooms);
   }
