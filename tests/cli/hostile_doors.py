@@ -199,6 +199,11 @@ def case_full_disk_keeps_the_previous_map(args):
         with open(previous) as f:
             check(f.read() == "<svg>the previous map</svg>\n", "the previous map was lost")
         check(listing(door.top) == ["door", "map.svg"], f"left {listing(door.top)}")
+        missing = os.path.join(door.top, "gone", "map.svg")
+        result = door.run("map", "-o", missing)
+        expect(result, 3)
+        check(result.stderr.splitlines() ==
+              [f"vakedit: {missing}: cannot write: no such file or directory"], show(result))
 
 
 # --- packs and names that would break the door ------------------------------------
