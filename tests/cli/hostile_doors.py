@@ -244,8 +244,10 @@ def case_import_refuses_a_pack_with_a_room_twice(args):
                     ("rm1.vak", "another room 1\r\n"), ("RM2.VAK", fx.PACK_ROOMS[2])])
         before = tree(door.path)
         result = door.run("import", "TWICE", "--yes")
-        check(result.returncode != 0, show(result))
-        check("RM1.VAK and rm1.vak are one room spelled twice" in result.stderr, show(result))
+        expect_refusal(result)
+        check(result.stderr.splitlines() == [
+            "vakedit: RM1.VAK and rm1.vak are one room spelled twice; nothing was changed"],
+            show(result))
         check(tree(door.path) == before, f"changed {differences(tree(door.path), before)}")
 
 
