@@ -65,7 +65,7 @@ void ChangeSet::FlushManifest() {
 }
 
 void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-                        std::string_view asRead) {
+                        const RoomMark& asRead) {
   if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
   std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
@@ -75,8 +75,8 @@ void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_vi
   JournalStep step{StepKind::kReplace, leaf, spelling};
   step.size = bytes.size();
   step.checksum = StagedChecksum(bytes);
-  step.readSize = asRead.size();
-  step.readChecksum = StagedChecksum(asRead);
+  step.readSize = asRead.size;
+  step.readChecksum = asRead.checksum;
   AddStep(step);
 }
 

@@ -53,7 +53,7 @@ class ChangeSet {
   // relinked again from those. A read-only room refuses the change, as DOS
   // refuses to create over it.
   void Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-               std::string_view asRead);
+               const RoomMark& asRead);
   // Renames a room file to a name that is free.
   void Move(const std::string& from, const std::string& to);
   // Deletes a room file.
