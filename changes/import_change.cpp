@@ -11,6 +11,8 @@
 #include "changes/import_plan.h"
 #include "changes/import_steps.h"
 #include "changes/pack_name.h"
+#include "platform/archive/archivers.h"
+#include "platform/archive/unpack_archive.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/change_generation.h"
 #include "store/node_table.h"
@@ -48,17 +50,15 @@ struct Staged {
 // could not unpack the pack or the door refuses the import; the import
 // stops (RunTimeError, and the staging goes) when the pack has no count
 // or the count file is missing.
-Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output) {
+Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output,
+                 const FileProgress& progress) {
   // A staging folder left by an import cut short before its commit; one
   // that cannot go makes the unpack into it fail below, which is reported.
   (void)TryRemoveFolderTree(door, kImportStagingFolder);
   ImportJournal journal;
   WriteImportJournal(door, journal);
   try {
-    int started =
-        RunCommandLine(door, "\\COMMAND.COM",
-                       " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder), output);
-    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
+    if (!UnpackRoomPack(door, pack, kImportStagingFolder, output, progress)) {
       AbandonStagedImport(door);
       return {};
     }
@@ -120,6 +120,12 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
         RefusedOutcome("PACK holds no pack " + std::string(name) + ".PAK; nothing was changed.");
     return result;
   }
+  // Which of two files for one room would become the room is no choice to
+  // make for the sysop, nor one PKUNZIP would make the same way each time.
+  if (std::optional<std::string> twice = RoomSpelledTwiceIn(door, result.packPath)) {
+    result.outcome = RefusedOutcome(*twice + "; nothing was changed.");
+    return result;
+  }
   // The import renumbers every room; a node writing a page would link its
   // new page into whatever room now bears its parent's number.
   if (!renumberingConfirmed && AnotherNodeIsWriting(door)) {
@@ -127,14 +133,22 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     return result;
   }
   CompletePendingImport(door);
-  Staged staged = StagePack(door, result.packPath, output);
+  // The bar counts the files unpacked, then the rooms put in place.
+  size_t unpacked = 0;
+  Staged staged = StagePack(door, result.packPath, output, [&](size_t done, size_t total) {
+    unpacked = total;
+    progress.Step(done, 2 * total);
+  });
   if (!staged.refusal.empty()) {
     result.outcome = RefusedOutcome(staged.refusal);
   } else if (!staged.journal) {
     result.outcome = {ChangeEnd::kFailed,
                       result.packPath + " could not be unpacked; nothing was changed.", false};
   } else {
+    const size_t all = unpacked + staged.journal->rooms.size();
+    progress.Step(unpacked, all);
     progress.PastCommit([&] { CompleteImport(door, *staged.journal); });
+    progress.Step(all, all);
     result.roomCount = staged.journal->roomCount;
     result.roomFiles = CountRoomFiles(staged.journal->rooms);
   }

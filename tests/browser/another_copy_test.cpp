@@ -177,26 +177,34 @@ TEST_F(RenumberedMeanwhileTest, DeleteAndEditChangeNothingAndShowTheRoomNowNumbe
     SCOPED_TRACE(c.what);
     SetUp();
     told = false;
-    std::vector<std::string> titles = Browse("j\r50\r" + c.keys + "q\r", AtRoom50Prompt);
+    // Room 49 visited before 50; B at the end.
+    std::vector<std::string> titles =
+        Browse("j\r49\rj\r50\r" + c.keys + "b\rq\r", AtRoom50Prompt);
     EXPECT_TRUE(told);
     EXPECT_EQ(door.Read("RM49.VAK"), RoomBytes("Room 50"));
     EXPECT_EQ(door.Read("RM50.VAK"), RoomBytes("Room 51"));
     ASSERT_GE(titles.size(), 3u);
     EXPECT_NE(titles[titles.size() - 2].find("Room 51"), std::string::npos)
         << "the room that bears the number now";
+    // The history went with the old numbers: B leads to no room by one
+    // (49 is the old room 50 now), but to the first room.
+    EXPECT_TRUE(titles.back().starts_with("Room # 1 ")) << titles.back();
   }
 }
 
 TEST_F(RenumberedMeanwhileTest, APageForRoom50IsKeptAsideAndTheClaimReleased) {
   const std::string page = "y7\rThe Garden\r7\rAnn\rIvy.\r/q\r1\rBack\r0\r";
-  Browse("j\r50\r1\r" + page + "xq\r", [](const Screen& s) {
-    return test::ScreenText(s).find(" Enter number of options") != std::string::npos;
-  });
+  // Room 49 visited before 50; the kept page's key, then B.
+  std::vector<std::string> titles =
+      Browse("j\r49\rj\r50\r1\r" + page + "xb\rq\r", [](const Screen& s) {
+        return test::ScreenText(s).find(" Enter number of options") != std::string::npos;
+      });
   EXPECT_TRUE(door.Exists("WORK0.001"));
   EXPECT_EQ(door.Read("RM50.VAK"), RoomBytes("Room 51"));
   EXPECT_FALSE(door.Exists("RM52.VAK"));
   EXPECT_EQ(door.Read("NODES.VAK"), CrLf({"0", "0", "0", "0", "END"}));
   EXPECT_TRUE(kept);
+  EXPECT_TRUE(titles.back().starts_with("Room # 1 ")) << "B after the history was cleared";
 }
 
 }  // namespace

@@ -572,24 +572,37 @@ def case_help_lists_the_job_commands(args):
 
 def case_progress_on_terminal(args):
     """On a terminal a job that runs for seconds shows its bar on standard
-    error (rooms done of all, the rate), gone before the job's line; with
-    --quiet none."""
+    error (done of all, the rate), gone before the job's line; with --quiet
+    none. Export, import and publish count their files and pages, an
+    import the rooms put in place as well."""
     need_strace()
-    # (options, command, the job's line, bar shown)
+    # Compaction reads its rooms on up to eight threads: each open is made
+    # slower for it to take seconds too.
+    slower = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=8000"]
+    # (options, command, the job's line, bar shown, the pack exported first)
     table = [
-        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True),
-        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True),
-        (("--quiet",), ["compact"], "compacted the rooms", False),
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True, False),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True, False),
+        (("--quiet",), ["compact"], "compacted the rooms", False, False),
+        ((), ["export", "SLOW"], "exported 3000 rooms to PACK", True, False),
+        ((), ["import", "SLOW", "--yes"], "imported 3000 rooms from PACK", True, True),
+        ((), ["publish", "SITE"], "published 3000 rooms to", True, False),
     ]
-    for options, command, line, shown in table:
+    for options, command, line, shown, exported in table:
         pane = Pane(shutil.which("strace"), args.door, "job-progress")
         slow_door(pane.door)
-        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
-                          *command)
+        if exported:
+            done = subprocess.run([args.vakedit, "-C", pane.door, "export", "SLOW"],
+                                  capture_output=True, text=True, stdin=subprocess.DEVNULL)
+            check(done.returncode == 0, f"the pack was not exported: {done.stderr}")
+        words = [os.path.join(pane.root, word) if word == "SITE" else word for word in command]
+        slowing = slower if command == ["compact"] else SLOW_OPEN
+        pane.arguments = (*slowing, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+                          *words)
         with pane:
             seen = False
             while not os.path.exists(pane.path("status")):
-                seen = seen or re.search(r"\d+/3000 rooms +\d+/s", pane.text()) is not None
+                seen = seen or re.search(r"\d+/\d+ rooms +\d+/s", pane.text()) is not None
                 time.sleep(0.05)
             check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
             check(seen == shown, f"{command} {options}: bar seen {seen}:\n{pane.text()}")

@@ -317,6 +317,21 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
   }
 }
 
+// A recovery completes its change even when the generation cannot be
+// raised, and says that another copy may not know of it.
+TEST_F(JournalTest, RecoveryWithoutTheGenerationCompletesAndSaysSo) {
+  TempDoor reference;
+  LayStore(reference);
+  RunOperation(reference, Operation::kCompact);
+  LayStore(door);
+  EXPECT_THROW(RunOperation(door, Operation::kCompact, [](size_t) { throw Killed(); }), Killed);
+  std::filesystem::remove(door.path() + "/VAKEDIT.LCK");
+  std::filesystem::create_directory(door.path() + "/VAKEDIT.LCK");
+  EXPECT_EQ(Recover(), std::string(" The interrupted compaction of the rooms was completed.") +
+                           kGenerationNotRaised);
+  EXPECT_EQ(SnapshotOf(door), SnapshotOf(reference));
+}
+
 TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {
   LayStore(door);
   size_t steps = 0;
