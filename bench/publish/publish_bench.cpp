@@ -1,7 +1,7 @@
 // Publish and map on generated doors (ten body lines and three options a
 // room, links to random rooms). Publish of 30,000 rooms is timed against a
 // floor measured in the same run, which reads every room file and writes
-// one file per room into a new folder; the index map's reading and layout
+// one file per room into a new folder; the map page's reading and layout
 // is reported apart. `map --around 1 --depth 4` reports the rooms it read
 // and its time; `--all` reports the whole map's layout time at each size.
 // Run by hand, never by the tests:
@@ -106,7 +106,7 @@ void BenchPublish(const std::string& door, const std::string& out, int rooms) {
   }
   double floor = Median(floors), site = Median(pages);
   std::printf("publish %d rooms: pages %.3f s, floor %.3f s (of it the sync %.3f s), "
-              "ratio %.2f (target 1.5); index map %.3f s apart\n",
+              "ratio %.2f (target 1.5); map page %.3f s apart\n",
               rooms, site, floor, Median(syncs), site / floor, Median(maps));
   std::fflush(stdout);
 }

@@ -365,7 +365,8 @@ try {
   await checkHostile(browser);
   await checkMap(browser);
   const pages = await everyPage();
-  await checkAccessibility(browser, pages);
+  // The sysop's map with its marks and legend as well.
+  await checkAccessibility(browser, [...pages, ['demo-sysop-site', 'map.html']]);
   await checkPhone(browser, pages);
 } catch (error) {
   check('the browser test ran to its end', false, error.stack);
