@@ -1,7 +1,5 @@
 #include "publish/page_text.h"
 
-#include <utility>
-
 #include "text/cp437.h"
 #include "text/number_rule.h"
 #include "text/utf8.h"
@@ -122,10 +120,14 @@ const std::string& PageText::Html() {
   return html_;
 }
 
-std::string PageText::TakeHtml() {
+void PageText::WriteMarkup(std::string_view markup) {
   CloseSpan();
+  html_ += markup;
+}
+
+void PageText::WriteBlockBreak(std::string_view markup) {
+  WriteMarkup(markup);
   column_ = 0;
-  return std::exchange(html_, std::string());
 }
 
 }  // namespace vak

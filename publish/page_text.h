@@ -11,6 +11,7 @@ namespace vak {
 
 class PageText {
  public:
+  PageText() { html_.reserve(4096); }  // a room's page, in one buffer
   // A colour value as the console takes it: 0-15, or above 15 for
   // (value mod 16) blinking.
   void SetColour(int colour) { colour_ = colour & 0xFF; }
@@ -31,9 +32,11 @@ class PageText {
   void WriteNote(std::string_view text);
 
   const std::string& Html();
-  // The HTML so far, for one block of the page; the next block starts on
-  // a fresh row in the colour in force.
-  std::string TakeHtml();
+  // Markup of the site's own between runs of glyphs (never room text).
+  void WriteMarkup(std::string_view markup);
+  // Markup that ends one block of rows and starts the next: the next block
+  // starts on a fresh row in the colour in force.
+  void WriteBlockBreak(std::string_view markup);
 
  private:
   void CloseSpan();
