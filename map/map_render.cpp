@@ -12,15 +12,16 @@ namespace vak {
 
 namespace {
 
-// Colours of the marks, one place for the map and its legend.
+// Colours of the marks, one place for the map and its legend. Red and grey
+// text reads on white and on the missing box's pink (4.5:1 at least).
 constexpr const char* kEntranceFill = "#ffe680";
 constexpr const char* kOrphanFill = "#d9d9d9";
 constexpr const char* kAboveCountFill = "#f2c6f2";
 constexpr const char* kWritingFill = "#cfe3ff";
 constexpr const char* kWritingLine = "#1f5fbf";
 constexpr const char* kMissingFill = "#ffd6d6";
-constexpr const char* kWarning = "#d00000";
-constexpr const char* kQuiet = "#909090";
+constexpr const char* kWarning = "#b00000";
+constexpr const char* kQuiet = "#767676";
 
 std::string Number(long n) {
   return FormatInteger(n);

@@ -57,8 +57,18 @@ void PageText::OpenSpan() {
   CloseSpan();
   html_ += "<span class=\"c" + FormatInteger(colour_ & 0x0F);
   if (colour_ > 15) html_ += " blink";
+  if (!part_.empty()) {
+    html_ += ' ';
+    html_ += part_;
+  }
   html_ += "\">";
   spanColour_ = colour_;
+}
+
+void PageText::SetPart(std::string_view part) {
+  if (part == part_) return;
+  CloseSpan();
+  part_ = part;
 }
 
 void PageText::WriteGlyphs(std::string_view bytes) {

@@ -15,6 +15,9 @@ class PageText {
   // A colour value as the console takes it: 0-15, or above 15 for
   // (value mod 16) blinking.
   void SetColour(int colour) { colour_ = colour & 0xFF; }
+  // A class of the site's own that the colour spans of what follows carry
+  // too (a part of the header the style sheet places), "" for none.
+  void SetPart(std::string_view part);
 
   // Room bytes, each shown as its glyph.
   void WriteGlyphs(std::string_view bytes);
@@ -46,6 +49,7 @@ class PageText {
   std::string html_;
   int colour_ = 7;
   int spanColour_ = -1;  // colour of the open span, -1 when none is open
+  std::string_view part_;
   int column_ = 0;       // glyphs on the current row
 };
 

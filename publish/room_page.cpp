@@ -46,18 +46,19 @@ int LastNonBlank(const Screen& screen, int row) {
   return last;
 }
 
-// Cells of a row wrapped in a span of the site's own, for the style sheet.
-void WriteCellSpan(PageText& text, const Screen& screen, int row, int from, int to,
-                   std::string_view opening) {
-  text.WriteMarkup(opening);
+// Cells of a row whose spans carry the class of their part of the header.
+void WritePart(PageText& text, const Screen& screen, int row, int from, int to,
+               std::string_view part) {
+  text.SetPart(part);
   WriteCells(text, screen, row, from, to);
-  text.WriteMarkup("</span>");
+  text.SetPart("");
 }
 
 // Rows 1 to 3 of the screen as the page display leaves them, so long
 // titles and their overlaps come out as callers see them. Where the title
 // and the author stand apart, the blanks before them are marked, so that a
-// narrow screen can leave them out and centre the text instead.
+// narrow screen can leave them out and centre the text instead. The title
+// and the author are each drawn in one colour, so each is one span.
 void WriteHeader(PageText& text, RoomNumber room, const RoomLines& lines) {
   NoKeys keys;
   Console console(keys);
@@ -67,31 +68,30 @@ void WriteHeader(PageText& text, RoomNumber room, const RoomLines& lines) {
   DrawPageHeader(console, room, ColourFromLine(HeaderLine(lines, 0)), title,
                  ColourFromLine(HeaderLine(lines, 2)), author);
   const Screen& screen = console.screen();
-  constexpr std::string_view kPad = "<span class=\"pad\">";
 
-  text.WriteBlockBreak("<h1 class=\"row\">");
+  text.WriteBlockBreak("<h1>");
   const int numberEnd = static_cast<int>(("Room # " + FormatInteger(room)).size());
   const int titleStart = CentredColumn(title.size());
   const int titleEnd = LastNonBlank(screen, 1);
   const bool titleApart = title.size() < kCentredLength && titleStart > numberEnd + 1;
   if (titleApart && titleEnd >= titleStart) {
-    WriteCellSpan(text, screen, 1, 1, numberEnd, "<span class=\"number\">");
-    WriteCellSpan(text, screen, 1, numberEnd + 1, titleStart - 1, kPad);
-    WriteCellSpan(text, screen, 1, titleStart, titleEnd, "<span class=\"title\">");
+    WritePart(text, screen, 1, 1, numberEnd, "number");
+    WritePart(text, screen, 1, numberEnd + 1, titleStart - 1, "pad");
+    WritePart(text, screen, 1, titleStart, titleEnd, "title");
   } else {
     WriteCells(text, screen, 1, 1, titleEnd);
   }
   const int authorStart = CentredColumn(author.size() + 3);
   const int authorEnd = LastNonBlank(screen, 2);
   if (title.size() < kCentredLength && author.size() + 3 < kCentredLength && authorStart > 1) {
-    text.WriteBlockBreak("</h1>\n<p class=\"row byline\">");
-    WriteCellSpan(text, screen, 2, 1, authorStart - 1, kPad);
-    WriteCellSpan(text, screen, 2, authorStart, authorEnd, "<span class=\"author\">");
+    text.WriteBlockBreak("</h1>\n<p class=\"byline\">");
+    WritePart(text, screen, 2, 1, authorStart - 1, "pad");
+    WritePart(text, screen, 2, authorStart, authorEnd, "author");
   } else {
-    text.WriteBlockBreak("</h1>\n<p class=\"row\">");
+    text.WriteBlockBreak("</h1>\n<p>");
     WriteCells(text, screen, 2, 1, authorEnd);
   }
-  text.WriteBlockBreak("</p>\n<p class=\"row\">");
+  text.WriteBlockBreak("</p>\n<p>");
   WriteCells(text, screen, 3, 1, LastNonBlank(screen, 3));
   text.WriteBlockBreak("</p>\n");
   text.SetColour(kTextColour);

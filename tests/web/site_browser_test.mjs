@@ -308,7 +308,7 @@ async function checkPhone(browser, pages) {
       const range = document.createRange();
       range.selectNodeContents(document.querySelector(selector));
       const text = range.getBoundingClientRect();
-      const row = document.querySelector(selector).closest('.row').getBoundingClientRect();
+      const row = document.querySelector(selector).closest('h1, p').getBoundingClientRect();
       return [text.left - row.left, row.right - text.right];
     };
     return { title: gaps('.screen .title'), author: gaps('.screen .author'),
