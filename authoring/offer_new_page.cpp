@@ -12,10 +12,14 @@
 #include "authoring/page_header_entry.h"
 #include "changes/parent_option.h"
 #include "changes/pending_page.h"
+#include "console/own_message.h"
 #include "console/pc_colours.h"
+#include "platform/doorfs/file_lock.h"
 #include "screens/hot_keys.h"
+#include "screens/program_lock_screen.h"
 #include "screens/yes_no.h"
 #include "store/node_table.h"
+#include "store/page_lock.h"
 #include "store/room_count.h"
 #include "store/work_file.h"
 
@@ -76,12 +80,21 @@ void OfferNewPage(Session& session, BrowserState& state, int option) {
   if (!AskToCreatePage(console)) return;
 
   PendingPage page = PageFromState(state, option);
-  PageLock workLock(door, page.node);
-  if (!workLock.IsHeld() || IsOptionInProgress(door, page.parentRoom, page.option)) {
-    ShowInProgressNotice(console);
+  // WORK0.LCK or NODES.LCK that cannot be locked: without them two copies
+  // could write one page, so none is begun.
+  std::optional<PageLock> workLock;
+  NodeClaim result;
+  try {
+    workLock.emplace(door, page.node);
+    if (!workLock->IsHeld() || IsOptionInProgress(door, page.parentRoom, page.option)) {
+      ShowInProgressNotice(console);
+      return;
+    }
+    result = ClaimNodeEntry(door, page.node, page.parentRoom, page.option);
+  } catch (const LockFileUnusable& unusable) {
+    ShowRefusal(console, LockRefusalLine(unusable.statement()));
     return;
   }
-  NodeClaim result = ClaimNodeEntry(door, page.node, page.parentRoom, page.option);
   if (result.inProgress) {
     ShowInProgressNotice(console);
     return;

@@ -9,6 +9,7 @@
 #include "changes/parent_option.h"
 #include "platform/doorfs/dos_error.h"
 #include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 #include "text/number_rule.h"
@@ -70,6 +71,16 @@ std::string KeepWorkFile(const DoorDir& door, int16_t node) {
   return WorkFileName(node);
 }
 
+// The page that cannot become a room kept under a name of its own, the
+// claim released and the parent shown again with the notice.
+void KeepPageAside(Session& session, BrowserState& state, const PendingPage& page,
+                   ClaimHold& claim) {
+  std::string kept = KeepWorkFile(session.door, page.node);
+  claim.Release();
+  state.currentRoom = page.parentRoom;
+  ShowKeptPageNotice(session.console, kept);
+}
+
 // The room placed and the parent linked, or the page kept aside when the
 // parent can no longer take it.
 void CommitUnderLock(Session& session, BrowserState& state, const PendingPage& page,
@@ -86,11 +97,7 @@ void CommitUnderLock(Session& session, BrowserState& state, const PendingPage& p
     state.history.Push(*room);
     claim.Release();
   });
-  if (room) return;
-  std::string kept = KeepWorkFile(session.door, page.node);
-  claim.Release();
-  state.currentRoom = page.parentRoom;
-  ShowKeptPageNotice(session.console, kept);
+  if (!room) KeepPageAside(session, state, page, claim);
 }
 
 }  // namespace
@@ -99,13 +106,20 @@ void CommitUnderLock(Session& session, BrowserState& state, const PendingPage& p
 // room's number and the parent's link must be chosen after that, never in
 // the middle of it. A compaction meanwhile may have lowered the count, so
 // the counts read before the wait no longer bound the new number (keeping
-// them would leave a missing room below the new one).
+// them would leave a missing room below the new one). When another copy
+// renumbered the rooms since the parent was shown, its number may name
+// another room now: the page is kept aside (and the history cleared), as
+// it is when the lock file cannot be locked.
 void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pageAtClaim,
                    ClaimHold& claim) {
   bool waited = false;
-  RunScreenWork(
+  const bool ran = RunScreenWork(
       session, kCommitPageNeeds,
       [&] {
+        if (RoomsRenumberedSinceShown(session, state)) {
+          KeepPageAside(session, state, pageAtClaim, claim);
+          return;
+        }
         PendingPage page = pageAtClaim;
         if (waited) {
           page.countAtClaim = ReadRoomCountLine(session.door);
@@ -114,6 +128,7 @@ void CommitNewPage(Session& session, BrowserState& state, const PendingPage& pag
         CommitUnderLock(session, state, page, claim);
       },
       &waited);
+  if (!ran) KeepPageAside(session, state, pageAtClaim, claim);
 }
 
 void AbandonNewPage(BrowserState& state, const PendingPage& page, WorkFile& work,

@@ -16,6 +16,7 @@
 #include "maintenance/room_editor.h"
 #include "screens/browser_state.h"
 #include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "store/room_count.h"
 #include "store/sysop_names.h"
 
@@ -46,7 +47,9 @@ bool ActOnCommand(Session& session, BrowserState& state, const std::string& comm
   } else if (IsLetterCommand(command, 'D')) {
     // The lock covers the compaction offered after the deletion too.
     if (state.roomShown)
-      RunScreenWork(session, kDeleteRoomNeeds, [&] { DeleteRoom(session, state); });
+      RunScreenWork(session, kDeleteRoomNeeds, [&] {
+        if (!ShowIfRoomsRenumbered(session, state)) DeleteRoom(session, state);
+      });
   } else if (IsLetterCommand(command, 'F')) {
     FindRooms(session, state);
   } else if (command == "?") {

@@ -8,6 +8,7 @@
 #include "browser/room_choice.h"
 #include "console/page_header.h"
 #include "console/pc_colours.h"
+#include "screens/renumbered_rooms.h"
 
 namespace vak {
 
@@ -38,6 +39,7 @@ void ShowRoom(Session& session, BrowserState& state) {
   Console& console = session.console;
   console.ClearScreen();
   state.shownOptions.clear();
+  NoteChangeGeneration(session, state);
   std::optional<TextFileReader> reader = OpenRoomToShow(session.door, state);
   if (!reader) {
     ShowNoRoom(console, state);

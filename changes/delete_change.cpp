@@ -45,7 +45,8 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
   const int16_t countAfter = CountAfter(deleted, count.roomCount);
   if (countAfter != count.roomCount) CheckCountFile(door);
   ChangeSet changes(door, ChangeName(deleted), Relink{deleted});
-  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, count.roomCount, changes, progress);
+  WholeChangeProgress whole(progress, changes);
+  result.roomsRelinked = ClearLinksInAllRooms(door, rooms, count.roomCount, changes, whole);
   // The DEL of the screens is never examined; whether it deleted a room is
   // seen only in the directory: the same file still there (a new page a
   // node commits under a freed number is another file).
@@ -57,7 +58,8 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
     files.emplace_back(spelling, IdentifyFile(door, spelling));
   }
   if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
-  AppliedChanges applied = changes.Commit(request.remove, [&](size_t step) { progress.BeforeJournalStep(step); });
+  AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
+  whole.Finished();
   result.count = applied.countRead ? applied.count : count;
   for (const auto& [spelling, file] : files) {
     if (file && IdentifyFile(door, spelling) == file) {

@@ -6,6 +6,7 @@
 #include "changes/import_journal.h"
 #include "platform/doorfs/door_entry.h"
 #include "platform/doorfs/dos_error.h"
+#include "platform/doorfs/dos_names.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/journal.h"
 
@@ -19,6 +20,7 @@ constexpr StretchLimits kSearchLimits{.mostWorkers = 8, .leastStretch = 1024};
 
 struct SearchStretch {
   RoomStretchBounds bounds;
+  std::optional<RoomSearch> search;  // the worker's own copy
   std::vector<RoomFound> found;
   RoomLines lines;  // kept from room to room, so a room costs no allocation
 };
@@ -41,7 +43,7 @@ void SearchRoom(DoorRead& read, SearchStretch& stretch, RoomNumber room) {
   }
   ReadListedRoom(read.door, spelling, stretch.lines);
   if (!read.search.request().changedSince) time = 0;
-  std::optional<RoomFound> found = read.search.Search(room, stretch.lines, time);
+  std::optional<RoomFound> found = stretch.search->Search(room, stretch.lines, time);
   if (!found) return;
   if (!read.search.request().changedSince) found->time = RoomFileTime(read.door, spelling);
   stretch.found.push_back(std::move(*found));
@@ -58,13 +60,17 @@ void SearchStretchOfRooms(DoorRead& read, SearchStretch& stretch) {
 
 }  // namespace
 
-void RefuseUnfinishedWork(const DoorDir& door) {
-  for (std::string_view journal : {kJournalFolder, kImportJournalName}) {
-    if (std::optional<std::string> spelling = door.Resolve(journal))
-      throw DoorReadRefused(*spelling +
-                            " holds a change that was cut short: the rooms may be half changed "
-                            "until the next change or start of vakedit completes it");
-  }
+RoomDirectory ListRoomsOfWholeDoor(const DoorDir& door) {
+  std::optional<std::string> journal;
+  RoomDirectory rooms(door, [&](std::string_view name) {
+    for (std::string_view work : {kJournalFolder, kImportJournalName})
+      if (!journal && SameNameIgnoringCase(name, work)) journal = std::string(name);
+  });
+  if (journal)
+    throw DoorReadRefused(*journal +
+                          " holds a change that was cut short: the rooms may be half changed "
+                          "until the next change or start of vakedit completes it");
+  return rooms;
 }
 
 void RefuseLinkedRoom(const DoorDir& door, const RoomDirectory& rooms, RoomNumber room) {
@@ -90,8 +96,7 @@ std::time_t RoomFileTime(const DoorDir& door, const std::string& spelling) {
 
 DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
                             const SearchProgress& progress, LinkedRooms linked) {
-  RefuseUnfinishedWork(door);
-  const RoomDirectory rooms(door);
+  const RoomDirectory rooms = ListRoomsOfWholeDoor(door);
   const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
   const long total = rooms.Rank(kHighestRoom);
   DoorRead read{door, rooms, search, linked};
@@ -99,7 +104,11 @@ DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
   for (const RoomStretchBounds& bounds : SplitRoomNumbers(rooms, highest, total, kSearchLimits))
     stretches.emplace_back().bounds = bounds;
   RunStretches(
-      stretches.size(), [&](size_t i) { SearchStretchOfRooms(read, stretches[i]); },
+      stretches.size(),
+      [&](size_t i) {
+        stretches[i].search.emplace(search);
+        SearchStretchOfRooms(read, stretches[i]);
+      },
       [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);
   DoorSearchResult result;

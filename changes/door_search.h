@@ -23,9 +23,10 @@ class DoorReadRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws DoorReadRefused when a journal of a change or an import that was
-// cut short is in the door.
-void RefuseUnfinishedWork(const DoorDir& door);
+// The rooms of the door from its one listing, which also looks for the
+// journal of a change or an import that was cut short: throws
+// DoorReadRefused naming it.
+RoomDirectory ListRoomsOfWholeDoor(const DoorDir& door);
 
 // The room's file as a reader may print it: throws DoorReadRefused for a
 // room that is a symbolic link.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "changes/recover_changes.h"
 #include "store/program_lock.h"
 
 namespace vak {
@@ -24,7 +25,7 @@ void Call(const std::function<void()>& step) {
 // itself, and the shared lock taken after this waits for no one.
 void RecoverWhileNoOtherCopyWorks(const DoorDir& door, const DoorWorkFace& face) {
   ProgramLock alone(door, LockMode::kExclusive);
-  if (!alone.HeldByAnother()) Call(face.recover);
+  if (!alone.Refusal()) Call(face.recover);
 }
 
 // Polled, never waited for in the kernel, so that Ctrl-Break still ends
@@ -34,6 +35,7 @@ void WaitForSharedLock(const DoorDir& door, const DoorWorkFace& face,
   bool waiting = false;
   for (;;) {
     lock.emplace(door, LockMode::kShared);
+    // A lock file that cannot be locked is not waited for.
     if (!lock->HeldByAnother()) return;
     lock.reset();
     if (!waiting) Call(face.waitStarts);
@@ -43,21 +45,30 @@ void WaitForSharedLock(const DoorDir& door, const DoorWorkFace& face,
   }
 }
 
+// Why the work may not run under the lock, or nothing.
+std::optional<DoorWorkResult> Refused(const ProgramLock& lock) {
+  if (!lock.Refusal()) return std::nullopt;
+  return DoorWorkResult{
+      lock.HeldByAnother() ? DoorWorkEnd::kAnotherCopyWorks : DoorWorkEnd::kLockUnusable,
+      *lock.Refusal()};
+}
+
 }  // namespace
 
-DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
-                        const std::function<void()>& work) {
+DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
+                           const std::function<void()>& work) {
   switch (needs.lock) {
     case DoorLock::kNone:
       if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
       work();
-      return DoorWorkEnd::kRan;
+      return {};
     case DoorLock::kSharedWaiting: {
       if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
       std::optional<ProgramLock> lock;
       WaitForSharedLock(door, face, lock);
+      if (std::optional<DoorWorkResult> refused = Refused(*lock)) return *refused;
       work();
-      return DoorWorkEnd::kRan;
+      return {};
     }
     case DoorLock::kShared:
       if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);
@@ -66,10 +77,13 @@ DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorW
       break;
   }
   ProgramLock lock(door, ModeOf(needs.lock));
-  if (lock.HeldByAnother()) return DoorWorkEnd::kAnotherCopyWorks;
+  if (std::optional<DoorWorkResult> refused = Refused(lock)) return *refused;
+  if (needs.lock == DoorLock::kShared && needs.recoverFirst && UnfinishedChangeInDoor(door))
+    return {DoorWorkEnd::kChangeUnfinished,
+            "a change to the rooms cut short is not completed yet (its journal is in the door)"};
   if (needs.lock == DoorLock::kExclusive && needs.recoverFirst) Call(face.recover);
   work();
-  return DoorWorkEnd::kRan;
+  return {};
 }
 
 }  // namespace vak

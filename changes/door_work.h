@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/doorfs/door_dir.h"
 
@@ -31,6 +32,8 @@ struct DoorNeeds {
   // A change or an import that a crash cut short is completed or rolled
   // back first, under the lock taken exclusively: for a change, which must
   // start from whole rooms, and for a reader, while no other copy works.
+  // A reader that recovers first is refused (kChangeUnfinished) while a
+  // change's journal is still in the door.
   bool recoverFirst = false;
   bool terminal = false;  // the work draws screens
 };
@@ -56,12 +59,25 @@ struct DoorWorkFace {
 enum class DoorWorkEnd {
   kRan,
   kAnotherCopyWorks,  // another copy held the lock against the work
+  kLockUnusable,      // the lock file is there and cannot be locked
+  // A reader that recovers first found a change's journal still there
+  // (other copies held the lock, or the journal could not be completed):
+  // the rooms may be half old and half new, and are not read as the door.
+  kChangeUnfinished,
+};
+
+struct DoorWorkResult {
+  DoorWorkEnd end = DoorWorkEnd::kRan;
+  // Unless it ran, why, as a statement for each face to word: "another
+  // copy of vakedit is changing the rooms" (or "is reading the rooms" when
+  // that copy only reads), "VAKEDIT.LCK is a folder".
+  std::string refusal;
 };
 
 // Takes the lock the needs name (never waiting in the kernel), recovers
 // first when they say so, and runs the work holding the lock. Unless the
 // work ran, nothing was read or changed.
-DoorWorkEnd RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
-                        const std::function<void()>& work);
+DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
+                           const std::function<void()>& work);
 
 }  // namespace vak

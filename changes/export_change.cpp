@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "changes/pack_name.h"
+#include "platform/archive/archivers.h"
 #include "platform/archive/pack_files.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/files.h"
@@ -14,7 +15,7 @@
 namespace vak {
 
 RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
-                                 const CommandOutput& output) {
+                                 const CommandOutput& output, ChangeProgress& progress) {
   RoomPackExport result;
   if (!IsValidPackName(name)) {
     result.outcome = RefusedOutcome(PackNameRefusal(name, "no pack was written."));
@@ -42,13 +43,10 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
   result.roomFiles = CountRoomFiles(names);
   int16_t roomCount = ReadRoomCountLine(door);
   WriteWholeFile(door, kPackInfoFileName, FormatInteger(roomCount) + "\r\n", Durability::kBulk);
-  // PKZIP puts a new pack in place by renaming it over the old one, so a
-  // pack that is still the same file afterwards was not written.
-  std::optional<FileIdentity> before = IdentifyFile(door, pack);
-  int started = RunCommandLine(door, "\\COMMAND.COM",
-                               "/C PKZIP " + pack + " " + std::string(kRoomFilePattern), output);
-  std::optional<FileIdentity> after = IdentifyFile(door, pack);
-  if (started != 0 || !after || after == before)
+  const bool packed =
+      PackMatchingFiles(door, pack, {std::string(kRoomFilePattern)}, output,
+                        [&](size_t done, size_t total) { progress.Step(done, total); });
+  if (!packed)
     result.outcome = {ChangeEnd::kFailed, pack + " could not be written; no pack was written.",
                       false};
   return result;

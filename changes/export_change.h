@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/doorfs/door_dir.h"
-#include "platform/interpreter/command_interpreter.h"
+#include "platform/doorfs/command_output.h"
 #include "store/change_outcome.h"
 
 namespace vak {
@@ -21,11 +21,12 @@ struct RoomPackExport {
 
 // Packs the rooms under the name. Refused for a name that is no plain
 // pack name, or rooms the import could not bring back (no pack written);
-// failed when the archiver wrote no new pack. The interpreter's and the
-// archiver's lines go to output. An older pack of that name is replaced
+// failed when the archiver wrote no new pack. The archiver's lines go to
+// output word for word, the files packed of all to progress. An older pack of that name is replaced
 // only by a complete new one; a read-only one stops the export
 // (RunTimeError), as DOS refuses to remove it.
 RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
-                                 const CommandOutput& output);
+                                 const CommandOutput& output,
+                                 ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

@@ -11,7 +11,10 @@
 #include "changes/import_plan.h"
 #include "changes/import_steps.h"
 #include "changes/pack_name.h"
+#include "platform/archive/archivers.h"
+#include "platform/archive/unpack_archive.h"
 #include "platform/doorfs/folder_ops.h"
+#include "store/change_generation.h"
 #include "store/node_table.h"
 #include "store/room_count.h"
 #include "text/number_rule.h"
@@ -47,17 +50,15 @@ struct Staged {
 // could not unpack the pack or the door refuses the import; the import
 // stops (RunTimeError, and the staging goes) when the pack has no count
 // or the count file is missing.
-Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output) {
+Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutput& output,
+                 const FileProgress& progress) {
   // A staging folder left by an import cut short before its commit; one
   // that cannot go makes the unpack into it fail below, which is reported.
   (void)TryRemoveFolderTree(door, kImportStagingFolder);
   ImportJournal journal;
   WriteImportJournal(door, journal);
   try {
-    int started =
-        RunCommandLine(door, "\\COMMAND.COM",
-                       " /C PKUNZIP " + pack + " " + std::string(kImportStagingFolder), output);
-    if (started != 0 || !door.IsDirectory(kImportStagingFolder)) {
+    if (!UnpackRoomPack(door, pack, kImportStagingFolder, output, progress)) {
       AbandonStagedImport(door);
       return {};
     }
@@ -81,6 +82,7 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
     }
     journal.rooms = std::move(plan.rooms);
     SyncDoorFiles(door);
+    RaiseChangeGeneration(door);
     journal.phase = ImportPhase::kCommit;
     WriteImportJournal(door, journal);
   } catch (...) {
@@ -94,8 +96,12 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
 // completed before a new one may take its staging folder and journal.
 void CompletePendingImport(const DoorDir& door) {
   std::optional<ImportJournal> pending = ReadImportJournal(door);
-  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged)
+  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged) {
+    // Completed by this change, which raises the generation once more
+    // before its own commit record.
+    (void)TryRaiseChangeGeneration(door);
     CompleteImport(door, *pending);
+  }
 }
 
 }  // namespace
@@ -114,6 +120,12 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
         RefusedOutcome("PACK holds no pack " + std::string(name) + ".PAK; nothing was changed.");
     return result;
   }
+  // Which of two files for one room would become the room is no choice to
+  // make for the sysop, nor one PKUNZIP would make the same way each time.
+  if (std::optional<std::string> twice = RoomSpelledTwiceIn(door, result.packPath)) {
+    result.outcome = RefusedOutcome(*twice + "; nothing was changed.");
+    return result;
+  }
   // The import renumbers every room; a node writing a page would link its
   // new page into whatever room now bears its parent's number.
   if (!renumberingConfirmed && AnotherNodeIsWriting(door)) {
@@ -121,14 +133,22 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     return result;
   }
   CompletePendingImport(door);
-  Staged staged = StagePack(door, result.packPath, output);
+  // The bar counts the files unpacked, then the rooms put in place.
+  size_t unpacked = 0;
+  Staged staged = StagePack(door, result.packPath, output, [&](size_t done, size_t total) {
+    unpacked = total;
+    progress.Step(done, 2 * total);
+  });
   if (!staged.refusal.empty()) {
     result.outcome = RefusedOutcome(staged.refusal);
   } else if (!staged.journal) {
     result.outcome = {ChangeEnd::kFailed,
                       result.packPath + " could not be unpacked; nothing was changed.", false};
   } else {
+    const size_t all = unpacked + staged.journal->rooms.size();
+    progress.Step(unpacked, all);
     progress.PastCommit([&] { CompleteImport(door, *staged.journal); });
+    progress.Step(all, all);
     result.roomCount = staged.journal->roomCount;
     result.roomFiles = CountRoomFiles(staged.journal->rooms);
   }
@@ -147,8 +167,12 @@ std::optional<std::string> RecoverImport(const DoorDir& door, ChangeProgress& pr
     default:
       break;
   }
+  // A copy may have shown a room between the crash and now, by the raise
+  // the import made before it stopped: raised again.
+  const bool raised = TryRaiseChangeGeneration(door);
   progress.PastCommit([&] { CompleteImport(door, *journal); });
-  return " The interrupted room pack import was completed.";
+  return std::string(" The interrupted room pack import was completed.") +
+         (raised ? "" : kGenerationNotRaised);
 }
 
 }  // namespace vak

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/doorfs/door_dir.h"
-#include "platform/interpreter/command_interpreter.h"
+#include "platform/doorfs/command_output.h"
 #include "store/change_outcome.h"
 
 namespace vak {

@@ -55,13 +55,10 @@ ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
     const int16_t option = NodeLineNumber(entry.optionLine);
     if (room != 0 && option != 0) claimed.insert({room, option});
     const auto number = static_cast<int16_t>(node);
-    ClaimJudgement judgement = JudgeClaim(door, entry);
-    // Node 0 is every copy of this program: its claim is a page being
-    // written only while another copy holds its page lock; else a crash
-    // left it.
+    ClaimJudgement judgement = JudgeClaim(door, node, entry);
     if (judgement.state == ClaimState::kStale)
       plan.staleClaims.push_back({number, entry, judgement.reason});
-    else if (judgement.state == ClaimState::kLive && (number != 0 || PageLockHeldElsewhere(door, 0)))
+    else if (judgement.state == ClaimState::kLive)
       plan.liveClaims.push_back(number);
   }
   return claimed;
@@ -105,7 +102,7 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     }
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
-    changes.Replace(spelling, *mode, bytes, asRead);
+    changes.Replace(spelling, *mode, bytes, MarkOf(asRead));
   }
 }
 

@@ -1,6 +1,9 @@
 #include "changes/recover_changes.h"
 
+#include "changes/import_change.h"
+#include "changes/import_journal.h"
 #include "platform/doorfs/replacement_file.h"
+#include "store/change_generation.h"
 #include "store/journal.h"
 
 namespace vak {
@@ -20,7 +23,8 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
     case RecoveryKind::kNothing:
       return std::nullopt;
     case RecoveryKind::kCompleted:
-      return " The interrupted " + recovery.operation + " was completed.";
+      return " The interrupted " + recovery.operation + " was completed." +
+             (recovery.generationRaised ? "" : kGenerationNotRaised);
     case RecoveryKind::kRolledBack:
       return " The interrupted " + recovery.operation + " was rolled back; no room was changed.";
     case RecoveryKind::kStopped:
@@ -31,6 +35,20 @@ std::optional<std::string> RecoverInterruptedChanges(const DoorDir& door,
   }
   return " " + recovery.problem + ". The journal of the interrupted " + recovery.operation +
          " in " + folder + " is damaged; it was left as it is.";
+}
+
+std::vector<std::string> RecoverUnfinishedWork(const DoorDir& door, const JournalStepProbe& probe,
+                                               ChangeProgress& progress) {
+  std::vector<std::string> lines;
+  if (std::optional<std::string> line = RecoverInterruptedChanges(door, probe))
+    lines.push_back(std::move(*line));
+  if (std::optional<std::string> line = RecoverImport(door, progress))
+    lines.push_back(std::move(*line));
+  return lines;
+}
+
+bool UnfinishedChangeInDoor(const DoorDir& door) {
+  return door.Resolve(kJournalFolder) || door.Resolve(kImportJournalName);
 }
 
 }  // namespace vak

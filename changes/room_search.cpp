@@ -81,7 +81,8 @@ std::string_view RoomPartName(RoomPart part) {
   return "";
 }
 
-RoomSearch::RoomSearch(const SearchRequest& request, SysopNames names) : request_(request) {
+RoomSearch::RoomSearch(const SearchRequest& request, SysopNames names)
+    : request_(request), sysopNames_(names) {
   names_.firstName = ShownText(names.firstName);
   names_.lastName = ShownText(names.lastName);
   if (!request.text.empty())
@@ -92,6 +93,8 @@ RoomSearch::RoomSearch(const SearchRequest& request, SysopNames names) : request
                                     : "\\A" + re2::RE2::QuoteMeta(*request.author) + "\\z",
                       false);
 }
+
+RoomSearch::RoomSearch(const RoomSearch& other) : RoomSearch(other.request_, other.sysopNames_) {}
 
 RoomSearch::~RoomSearch() = default;
 
@@ -121,25 +124,32 @@ std::optional<RoomFound> RoomSearch::Search(RoomNumber room, const RoomLines& li
   RoomFound found{room, header(1), header(3), time, {}};
   const std::string author = ShownText(found.author);
   if (!AuthorLetsThrough(author)) return std::nullopt;
-  if (text_) {
-    Match(RoomPart::kTitle, 0, ShownText(found.title), found);
-    Match(RoomPart::kAuthor, 0, author, found);
-  }
 
-  // The body as the page shows it: each line's plain text and the names in
-  // it, the options apart, each line looked at once it is whole.
+  // Every line the text may stand in, as shown, one after another in one
+  // buffer kept from room to room: the title, the author, then the body's
+  // lines (plain text and the names in them) and the option labels (each
+  // before the rest of the line its marker stands in).
+  std::string& shown = shown_;
+  std::vector<ShownPlace>& places = places_;
+  shown.clear();
+  places.clear();
+  auto add = [&](RoomPart part, size_t number, std::string_view text) {
+    if (!text_ || !Has(request_.parts, part)) return;
+    places.push_back({part, number, shown.size(), shown.size() + text.size()});
+    shown.append(text);
+    shown += '\n';
+  };
+  add(RoomPart::kTitle, 0, ShownText(found.title));
+  add(RoomPart::kAuthor, 0, author);
+
   struct BodyText {
     const RoomSearch& search;
-    RoomFound& found;
-    RoomBodyLines& source;
-    std::string line;
-    size_t lineNumber = 0;
+    const RoomBodyLines& source;
+    const decltype(add)& addLine;
+    std::string& line;
     size_t options = 0;
     bool unwrittenOption = false;
-    void BodyLine() {
-      line.clear();
-      lineNumber = source.next;  // the line just read, counted from 1
-    }
+    void BodyLine() { line.clear(); }
     void Text(size_t, std::string_view text) { AppendShownText(line, text); }
     void Code(MarkupMeaning meaning) {
       if (meaning.action == MarkupAction::kFirstName) line += search.names_.firstName;
@@ -148,11 +158,12 @@ std::optional<RoomFound> RoomSearch::Search(RoomNumber room, const RoomLines& li
     void Option(std::string_view label, std::string_view linkLine) {
       ++options;
       if (ShownLink(linkLine) == RoomNumber{0}) unwrittenOption = true;
-      if (search.text_) search.Match(RoomPart::kOptions, options, ShownText(label), found);
+      if (search.text_) addLine(RoomPart::kOptions, options, ShownText(label));
     }
-    void LineEnd() {
-      if (search.text_) search.Match(RoomPart::kBody, lineNumber, line, found);
-    }
+    // The body line's number: the file's line, counted from 1, that the
+    // walk read before any label and link of its options.
+    size_t lineNumber = 0;
+    void LineEnd() { addLine(RoomPart::kBody, lineNumber, line); }
   };
   const bool walkBody =
       request_.unwritten ||
@@ -160,12 +171,26 @@ std::optional<RoomFound> RoomSearch::Search(RoomNumber room, const RoomLines& li
   bool unwrittenOption = false;
   if (walkBody) {
     RoomBodyLines source{lines};
-    BodyText body{*this, found, source, {}};
-    WalkShownBody(source, body);
+    BodyText body{*this, source, add, line_};
+    WalkShownBody(
+        [&](BodyLinePart part, std::string_view& text) {
+          if (part == BodyLinePart::kBody) body.lineNumber = source.next + 1;
+          return source(part, text);
+        },
+        body);
     unwrittenOption = body.unwrittenOption;
   }
   if (request_.unwritten && !unwrittenOption) return std::nullopt;
-  if (text_ && found.matches.empty()) return std::nullopt;
+  if (!text_) return found;
+  // A text is no pattern and holds no line end, so it can stand in no line
+  // when it stands nowhere in all of them: one look at the room decides
+  // most rooms.
+  if (!request_.regex && !re2::RE2::PartialMatch(re2::StringPiece(shown), *text_))
+    return std::nullopt;
+  for (const ShownPlace& place : places)
+    Match(place.part, place.number,
+          std::string_view(shown).substr(place.begin, place.end - place.begin), found);
+  if (found.matches.empty()) return std::nullopt;
   return found;
 }
 

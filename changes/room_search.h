@@ -70,14 +70,17 @@ struct RoomFound {
 };
 
 // A request made ready: its patterns compiled once, then asked of room
-// after room from several threads at once.
+// after room. One thread at a time: it keeps its work buffers from room to
+// room, and a search on several threads gives each its own copy.
 class RoomSearch {
  public:
   // Throws std::invalid_argument with RE2's words when a pattern is no
   // pattern.
   RoomSearch(const SearchRequest& request, SysopNames names);
   ~RoomSearch();
-  RoomSearch(const RoomSearch&) = delete;
+  // A copy compiles the patterns anew: each worker of a search takes one,
+  // since threads sharing one pattern queue on the lock of its match cache.
+  RoomSearch(const RoomSearch& other);
   RoomSearch& operator=(const RoomSearch&) = delete;
 
   const SearchRequest& request() const { return request_; }
@@ -93,9 +96,20 @@ class RoomSearch {
   void Match(RoomPart part, size_t number, std::string_view text, RoomFound& found) const;
 
   SearchRequest request_;
-  SysopNames names_;  // in UTF-8
+  SysopNames sysopNames_;  // as VAK.CFG spells them, for a copy
+  SysopNames names_;       // in UTF-8
   std::unique_ptr<re2::RE2> text_;
   std::unique_ptr<re2::RE2> author_;
+  // Where each line the text may stand in lies in shown_.
+  struct ShownPlace {
+    RoomPart part;
+    size_t number;
+    size_t begin;
+    size_t end;
+  };
+  mutable std::string shown_;
+  mutable std::string line_;
+  mutable std::vector<ShownPlace> places_;
 };
 
 }  // namespace vak

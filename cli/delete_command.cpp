@@ -4,6 +4,7 @@
 // when asked.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 
 #include "changes/delete_change.h"
@@ -13,9 +14,11 @@
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/find_report.h"
 #include "cli/job_progress.h"
 #include "cli/number_argument.h"
 #include "cli/usage_error.h"
+#include "store/change_generation.h"
 #include "store/room_file.h"
 
 namespace vak {
@@ -34,7 +37,7 @@ struct DeleteOptions {
   std::vector<int> rooms;
   bool fromInput = false;  // "-": the numbers on standard input too
   // The generation of the list on standard input, when find -l made it.
-  std::optional<std::string> generation;
+  std::optional<ChangeGeneration> generation;
   bool compact = false;
   bool force = false;
 };
@@ -43,10 +46,8 @@ struct DeleteOptions {
 // when a find -l made it.
 struct InputRooms {
   std::vector<int> rooms;
-  std::optional<std::string> generation;
+  std::optional<ChangeGeneration> generation;
 };
-
-constexpr std::string_view kGenerationLine = "# generation ";
 
 // Reads standard input to its end before the lock is taken, so that the
 // command before it in a pipe has finished (and released its lock). One
@@ -56,7 +57,13 @@ InputRooms ReadInputRooms(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.starts_with(kGenerationLine)) {
-      input.generation = line.substr(kGenerationLine.size());
+      const std::string digits = line.substr(kGenerationLine.size());
+      ChangeGeneration generation = 0;
+      auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), generation);
+      if (error != std::errc() || end != digits.data() + digits.size())
+        throw UsageError("'" + Printable(line) + "' is no generation line");
+      input.generation = generation;
       continue;
     }
     std::istringstream words(line);
@@ -83,6 +90,16 @@ void ReportDeleted(const CliContext& context, const std::vector<RoomNumber>& roo
 }
 
 int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOptions& options) {
+  // A list made before rooms were removed, renumbered or replaced names
+  // other rooms now.
+  if (options.generation) {
+    const ChangeGeneration now = ReadChangeGeneration(door);
+    if (now != *options.generation)
+      return Refuse(context, "the rooms were removed, renumbered or replaced since the list on "
+                             "standard input was made (generation " +
+                                 std::to_string(*options.generation) + ", now " +
+                                 std::to_string(now) + ")");
+  }
   const RoomDirectory rooms(door);
   std::vector<RoomNumber> deleted;
   for (int number : options.rooms) {

@@ -165,6 +165,11 @@ void AddOrphansAndGaps(const RoomsRead& read, const RoomGraph& graph, RoomNumber
 
 bool ByRoom(const Finding& a, const Finding& b) { return a.room < b.room; }
 
+void SortDoorFindings(FindingList& findings) {
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.file < b.file; });
+}
+
 }  // namespace
 
 bool DoorCheck::OnlyNotices() const {
@@ -206,6 +211,14 @@ DoorCheck CheckDoor(const DoorDir& door, const CheckProgress& progress) {
   DoorCheck check;
   DoorEntries entries;
   const RoomDirectory rooms(door, [&](std::string_view name) { entries.Visit(name); });
+  // A change cut short leaves the rooms half old and half new until the
+  // next start or changing command completes or undoes it; check changes
+  // nothing, so it says so and judges no room that is about to change.
+  if (entries.HasChangeInProgress()) {
+    CheckWorkFiles(door, entries, check.doorFindings);
+    SortDoorFindings(check.doorFindings);
+    return check;
+  }
   check.roomCount = CheckCountFile(door, entries, check.doorFindings);
   check.entranceExists = rooms.Exists(kEntrance);
   const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
@@ -219,8 +232,7 @@ DoorCheck CheckDoor(const DoorDir& door, const CheckProgress& progress) {
   CheckNodeTable(door, entries, check.claimFindings, check.doorFindings);
   CheckWorkFiles(door, entries, check.doorFindings);
   std::stable_sort(check.claimFindings.begin(), check.claimFindings.end(), ByRoom);
-  std::stable_sort(check.doorFindings.begin(), check.doorFindings.end(),
-                   [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  SortDoorFindings(check.doorFindings);
   return check;
 }
 

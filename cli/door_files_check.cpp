@@ -22,7 +22,6 @@ namespace {
 
 constexpr size_t kCountFileLines = 4;
 constexpr std::string_view kImportWorkPrefix = "~VAKIMP.";
-constexpr int16_t kOwnNode = 0;
 constexpr std::string_view kDataFiles[] = {kRoomCountFileName, kSysopNamesFileName,
                                            kNodeTableFileName};
 
@@ -104,6 +103,11 @@ void DoorEntries::Visit(std::string_view name) {
     workFiles_.emplace_back(name);
 }
 
+bool DoorEntries::HasChangeInProgress() const {
+  return std::any_of(workFiles_.begin(), workFiles_.end(),
+                     [](const std::string& name) { return IsChangeInProgress(name); });
+}
+
 bool DoorEntries::Has(std::string_view dataFile) const {
   return dataFiles_.count(UpperCase(dataFile)) != 0;
 }
@@ -159,7 +163,7 @@ void CheckNodeTable(const DoorDir& door, const DoorEntries& entries,
   if (!table.endSeen) Add(doorFindings, FindingKind::kBadNodeTable, file, "no END line");
   for (size_t node = 0; node < table.entries.size(); ++node) {
     const NodeEntry& entry = table.entries[node];
-    ClaimJudgement judgement = JudgeClaim(door, entry);
+    ClaimJudgement judgement = JudgeClaim(door, node, entry);
     if (judgement.state != ClaimState::kStale) continue;
     claimFindings.push_back({FindingKind::kStaleClaim, NodeLineNumber(entry.roomLine),
                              NodeLineNumber(entry.optionLine), file,

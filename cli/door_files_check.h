@@ -28,6 +28,8 @@ class DoorEntries {
   const std::map<std::string, std::vector<std::string>>& dataFiles() const { return dataFiles_; }
   const std::vector<std::string>& workFiles() const { return workFiles_; }
   bool HasWorkLock() const { return hasWorkLock_; }
+  // True when a change's journal or staging folder is among the entries.
+  bool HasChangeInProgress() const;
 
  private:
   std::map<std::string, std::vector<std::string>> dataFiles_;  // by the name in capitals

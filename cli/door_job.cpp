@@ -18,10 +18,10 @@ namespace vak {
 
 namespace {
 
-void ReportHeldLock(const CliContext& context) {
-  context.err << DiagnosticLine(
-                     "another copy of vakedit is changing the rooms; nothing was changed")
-              << "\n";
+// A refusal found before anything changed, in one line.
+void ReportRefusal(const CliContext& context, std::string_view statement) {
+  context.out.flush();
+  context.err << DiagnosticLine(std::string(statement) + "; nothing was changed") << "\n";
 }
 
 // A change that stopped past its commit is in its journal, whole: the
@@ -35,6 +35,10 @@ std::string StoppedLine(const JournalStopped& stopped) {
 int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   try {
     return job();
+  } catch (const LockFileUnusable& unusable) {
+    // Going on without the lock could undo another copy's change.
+    ReportRefusal(context, unusable.statement());
+    return exit_status::kFound;
   } catch (const ImportStepFailed& failure) {
     context.out.flush();
     context.err << DiagnosticLine(failure.words()) << "\n";
@@ -48,19 +52,16 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   return exit_status::kFailed;
 }
 
-std::optional<std::string> RecoverImportOrSayWhy(const DoorDir& door) {
+// The door made whole first, through the one recovery the screens' start
+// uses too; the runner holds the lock exclusively meanwhile.
+void RecoverFirst(const CliContext& context, const DoorDir& door) {
   try {
-    return RecoverImport(door);
+    for (const std::string& line : RecoverUnfinishedWork(door))
+      context.err << ScreenTextLine(line) << "\n";
   } catch (const ImportStepFailed& failure) {
     throw ImportStepFailed(
         failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
   }
-}
-
-void RecoverUnfinishedWork(const CliContext& context, const DoorDir& door) {
-  for (const std::optional<std::string>& line :
-       {RecoverInterruptedChanges(door), RecoverImportOrSayWhy(door)})
-    if (line) context.err << ScreenTextLine(*line) << "\n";
 }
 
 }  // namespace
@@ -94,11 +95,11 @@ int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
 int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
                   const DoorJob& job) {
   int status = exit_status::kSuccess;
-  DoorWorkEnd end = DoorWorkEnd::kRan;
+  DoorWorkResult end;
   const int failed = GuardedJob(context, [&] {
     DoorDir door(context.doorPath);
     DoorWorkFace face;
-    face.recover = [&] { RecoverUnfinishedWork(context, door); };
+    face.recover = [&] { RecoverFirst(context, door); };
     end = RunDoorWork(door, needs, face, [&] {
       try {
         status = job(door);
@@ -111,15 +112,10 @@ int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool status
     return exit_status::kSuccess;
   });
   if (failed != exit_status::kSuccess) return failed;
-  switch (end) {
-    case DoorWorkEnd::kRan:
-      return status;
-    case DoorWorkEnd::kAnotherCopyWorks:
-      ReportHeldLock(context);
-      // Status 1 of a command that prints what callers wrote says "none found".
-      return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
-  }
-  return exit_status::kFailed;
+  if (end.end == DoorWorkEnd::kRan) return status;
+  ReportRefusal(context, end.refusal);
+  // Status 1 of a command that prints what callers wrote says "none found".
+  return statusOneIsFound ? exit_status::kFailed : exit_status::kFound;
 }
 
 }  // namespace vak

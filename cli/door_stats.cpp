@@ -174,8 +174,7 @@ std::optional<RoomNumber> ReadCount(const DoorDir& door) {
 }  // namespace
 
 DoorStats CountDoor(const DoorDir& door, const StatsProgress& progress) {
-  RefuseUnfinishedWork(door);
-  const RoomDirectory rooms(door);
+  const RoomDirectory rooms = ListRoomsOfWholeDoor(door);
   const SysopNames names = ReadSysopNames(door);
   const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
   const long total = rooms.Rank(kHighestRoom);

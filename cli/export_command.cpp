@@ -9,6 +9,7 @@
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/job_progress.h"
 
 namespace vak {
 
@@ -25,8 +26,10 @@ void MakePackFolder(const DoorDir& door) {
 int ExportJob(const CliContext& context, const DoorDir& door, const std::string& name) {
   MakePackFolder(door);
   std::string said;
-  RoomPackExport exported =
-      ExportRoomsChange(door, PackNameOfArgument(name), [&](std::string_view text) { said += text; });
+  RoomPackExport exported = WithJobProgress(context, [&](ChangeProgress& progress) {
+    return ExportRoomsChange(
+        door, PackNameOfArgument(name), [&](std::string_view text) { said += text; }, progress);
+  });
   if (exported.outcome.end == ChangeEnd::kFailed) ReportToolLines(context, said);
   if (!exported.outcome.done()) return ReportUnfinished(context, exported.outcome);
   context.out << "exported " << RoomCountWords(exported.roomFiles) << " to "

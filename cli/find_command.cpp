@@ -79,6 +79,8 @@ bool Highlights(const CliContext& context, const FindOptions& options) {
 int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& options,
             const SearchRequest& request) {
   const RoomSearch search(request, ReadSysopNames(door));
+  // Under the lock: the rooms cannot change between this and their reading.
+  const ChangeGeneration generation = ReadChangeGeneration(door);
   DoorSearchResult result;
   {
     JobProgress progress(context, "rooms");
@@ -89,7 +91,7 @@ int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& o
   if (options.json) {
     WriteFoundJson(context.out, result);
   } else if (options.numbersOnly) {
-    WriteFoundNumbers(context.out, result);
+    WriteFoundNumbers(context.out, result, generation);
   } else {
     WriteFoundText(context.out, result, Highlights(context, options));
   }

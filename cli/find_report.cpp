@@ -66,8 +66,10 @@ void WriteFoundText(std::ostream& out, const DoorSearchResult& result, bool high
   }
 }
 
-void WriteFoundNumbers(std::ostream& out, const DoorSearchResult& result) {
+void WriteFoundNumbers(std::ostream& out, const DoorSearchResult& result,
+                       ChangeGeneration generation) {
   for (const RoomFound& room : result.rooms) out << room.room << "\n";
+  out << kGenerationLine << generation << "\n";
 }
 
 void WriteFoundJson(std::ostream& out, const DoorSearchResult& result) {

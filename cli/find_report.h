@@ -6,12 +6,19 @@
 #include <ostream>
 
 #include "changes/door_search.h"
+#include "store/change_generation.h"
 
 namespace vak {
 
 // highlight: the matches marked in reverse video, for a terminal.
 void WriteFoundText(std::ostream& out, const DoorSearchResult& result, bool highlight);
-void WriteFoundNumbers(std::ostream& out, const DoorSearchResult& result);
+// The line that ends the numbers: the change generation the rooms bore as
+// they were read, "# generation 12", which delete - checks, so that a
+// list made before a compaction never deletes the rooms that took its
+// numbers.
+inline constexpr std::string_view kGenerationLine = "# generation ";
+void WriteFoundNumbers(std::ostream& out, const DoorSearchResult& result,
+                       ChangeGeneration generation);
 void WriteFoundJson(std::ostream& out, const DoorSearchResult& result);
 
 }  // namespace vak

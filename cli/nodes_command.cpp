@@ -42,7 +42,7 @@ int ListNodes(const CliContext& context, const DoorDir& door) {
   const NodeTable table = ReadNodeTable(door);
   for (size_t node = 0; node < table.entries.size(); ++node) {
     const NodeEntry& entry = table.entries[node];
-    ClaimJudgement judgement = JudgeClaim(door, entry);
+    ClaimJudgement judgement = JudgeClaim(door, node, entry);
     std::string state(StateName(judgement.state));
     if (!judgement.reason.empty()) state += " (" + judgement.reason + ")";
     context.out << TableRow(std::to_string(node), Printable(entry.roomLine),
@@ -60,7 +60,7 @@ int ReleaseNode(const CliContext& context, const DoorDir& door, int node) {
                 << "\n";
     return exit_status::kFound;
   }
-  if (JudgeClaim(door, table.entries[node]).state == ClaimState::kFree) {
+  if (JudgeClaim(door, static_cast<size_t>(node), table.entries[node]).state == ClaimState::kFree) {
     context.out << "node " << node << " holds no claim\n";
     return exit_status::kSuccess;
   }

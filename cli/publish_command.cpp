@@ -1,10 +1,13 @@
 // `vakedit publish OUTDIR`: the adventure as a static web site, written
 // beside OUTDIR and put in its place only when complete.
+#include <sstream>
+
 #include "cli/change_report.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
+#include "cli/job_progress.h"
 #include "map/map_render.h"
 #include "publish/publish_site.h"
 #include "publish/site_folder.h"
@@ -14,11 +17,26 @@ namespace vak {
 
 namespace {
 
+// The site published with the bar shown meanwhile. What the map says of
+// the door waits until the bar is gone from the line.
+PublishResult PublishWithProgress(const CliContext& context, const DoorDir& door,
+                                  const std::string& outdir, const PublishOptions& options) {
+  std::ostringstream diagnostics;
+  struct SaidAfterwards {
+    const CliContext& context;
+    std::ostringstream& said;
+    ~SaidAfterwards() { context.err << said.str(); }
+  } afterwards{context, diagnostics};
+  return WithJobProgress(context, [&](ChangeProgress& progress) {
+    return PublishSite(door, outdir, diagnostics, options, progress);
+  });
+}
+
 int PublishJob(const CliContext& context, const DoorDir& door, const std::string& outdir,
                const PublishOptions& options) {
   PublishResult result;
   try {
-    result = PublishSite(door, outdir, context.err, options);
+    result = PublishWithProgress(context, door, outdir, options);
   } catch (const SiteError& error) {
     context.err << DiagnosticLine(error.what()) << "\n";
     return exit_status::kFailed;

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "console/own_message.h"
+#include "screens/program_lock_screen.h"
+#include "screens/renumbered_rooms.h"
 #include "text/number_rule.h"
 
 namespace vak {
@@ -177,10 +179,23 @@ std::optional<LineChange> RunItem(Console& console, int16_t item, const RoomLine
   }
 }
 
+void WriteUnlessChanged(Session& session, const std::string& fileName, const LineChange& change);
+
 // Writes the one change into the room as it now stands on disk, unless
 // the line no longer holds what the sysop saw: then a node has written
-// into the room meanwhile, and writing would undo its page's link.
-void WriteChange(Session& session, const std::string& fileName, const LineChange& change) {
+// into the room meanwhile, and writing would undo its page's link. The
+// line alone cannot tell that another copy of vakedit gave the number to
+// another room (a colour line reads the same in most rooms): the change
+// generation does, read under the lock, which a renumbering waits for.
+void WriteChange(Session& session, BrowserState& state, const std::string& fileName,
+                 const LineChange& change) {
+  RunScreenWork(session, kEditRoomWriteNeeds, [&] {
+    if (!ShowIfRoomsRenumbered(session, state)) WriteUnlessChanged(session, fileName, change);
+  });
+}
+
+// The line guard: nothing written over a line a node changed meanwhile.
+void WriteUnlessChanged(Session& session, const std::string& fileName, const LineChange& change) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (LineOrEmpty(lines, change.index) != change.shown) {
     ShowRefusal(session.console, " The room was changed meanwhile, so nothing was written. ");
@@ -205,7 +220,7 @@ void EditRoom(Session& session, BrowserState& state) {
   RoomLines lines = ReadRoomLines(session.door, fileName);
   if (item <= 0) return;
   if (std::optional<LineChange> change = RunItem(console, item, lines))
-    WriteChange(session, fileName, *change);
+    WriteChange(session, state, fileName, *change);
 }
 
 }  // namespace vak

@@ -3,8 +3,11 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "text/number_rule.h"
 
@@ -88,6 +91,16 @@ class GraphBuilder {
     Default(AGRAPH, "bgcolor", "white");
     if (style_.layout == MapLayout::kScalable) {
       Default(AGRAPH, "overlap", "prism");
+    } else if (style_.layout == MapLayout::kScalableLarge) {
+      // Overlaps are removed after the layout, in steps of bounded cost.
+      Default(AGRAPH, "overlap", "true");
+      Default(AGRAPH, "quadtree", "fast");
+      // An option's label stands at its arrow's start, beside the room it
+      // leaves: Graphviz then puts it there at once, where a label at an
+      // arrow's middle is placed among all the others in a search that
+      // takes most of a large map's time.
+      Default(AGEDGE, "labelangle", "-25");
+      Default(AGEDGE, "labeldistance", "2");
     } else if (style_.layout == MapLayout::kLayeredStraight) {
       Default(AGRAPH, "splines", "line");
       Default(AGRAPH, "nslimit", "1");
@@ -202,7 +215,8 @@ class GraphBuilder {
       Agedge_t* edge = agedge(graph_, from, to, const_cast<char*>(id.c_str()), 1);
       Set(edge, "id", id);
       Set(edge, "class", classes);
-      Set(edge, "label", WrappedLabel(option.label));
+      Set(edge, style_.layout == MapLayout::kScalableLarge ? "taillabel" : "label",
+          WrappedLabel(option.label));
       StyleEdge(edge, option.target.kind, classes);
     }
   }
@@ -284,11 +298,88 @@ GVC_t* GraphvizContext() {
   return context;
 }
 
-std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
-  GVC_t* context = GraphvizContext();
-  const char* engine = style.layout == MapLayout::kScalable ? "sfdp" : "dot";
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void LayOut(GVC_t* context, Agraph_t* graph, const char* engine) {
   if (gvLayout(context, graph, engine) != 0)
     throw MapError(std::string("cannot lay out the map with ") + engine);
+}
+
+// Lays out the graph again from the boxes' places, removing overlaps by
+// `overlap`'s rule.
+void RemoveOverlaps(GVC_t* context, Agraph_t* graph, const char* overlap) {
+  attach_attrs(graph);  // each box's place, for the next layout to start from
+  gvFreeLayout(context, graph);
+  agsafeset(graph, const_cast<char*>("overlap"), const_cast<char*>(overlap),
+            const_cast<char*>(""));
+  LayOut(context, graph, "nop");
+}
+
+// Pairs of boxes that overlap, counted up to `enough`.
+size_t OverlappingBoxes(Agraph_t* graph, size_t enough) {
+  struct Box {
+    double left, right, bottom, top;
+  };
+  std::vector<Box> boxes;
+  for (Agnode_t* node = agfstnode(graph); node; node = agnxtnode(graph, node)) {
+    pointf centre = ND_coord(node);
+    boxes.push_back({centre.x - ND_lw(node), centre.x + ND_rw(node), centre.y - ND_ht(node) / 2,
+                     centre.y + ND_ht(node) / 2});
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+  size_t pairs = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].left < boxes[i].right; ++j) {
+      if (boxes[j].bottom < boxes[i].top && boxes[i].bottom < boxes[j].top && ++pairs >= enough)
+        return pairs;
+    }
+  }
+  return pairs;
+}
+
+// Thousands of rooms: Graphviz's removal of overlaps (prism) would take
+// minutes, each of its rounds a triangulation of every box. A few rounds
+// part nearly every box; the few still touching are then moved apart,
+// each by the least that frees it (vpsc), keeping the map's shape. Many
+// left would take vpsc minutes: prism's rounds then go on to the end from
+// where they stopped, as slowly as ever but still in the map's shape.
+constexpr const char* kLargeMapRounds = "prism20";
+constexpr size_t kBoxesPerFewOverlaps = 50;
+
+void RemoveLargeMapOverlaps(GVC_t* context, Agraph_t* graph) {
+  RemoveOverlaps(context, graph, kLargeMapRounds);
+  size_t few = std::max<size_t>(1, static_cast<size_t>(agnnodes(graph)) / kBoxesPerFewOverlaps);
+  size_t left = OverlappingBoxes(graph, few);
+  if (left == 0) return;
+  if (left < few) return RemoveOverlaps(context, graph, "vpsc");
+  // Already spread: no scaling up before the rounds.
+  agsafeset(graph, const_cast<char*>("overlap_scaling"), const_cast<char*>("0"),
+            const_cast<char*>(""));
+  RemoveOverlaps(context, graph, "prism");
+}
+
+void LayOutTimed(GVC_t* context, Agraph_t* graph, const MapStyle& style, MapTimes& times) {
+  Clock::time_point start = Clock::now();
+  if (style.layout != MapLayout::kScalableLarge) {
+    LayOut(context, graph, style.layout == MapLayout::kScalable ? "sfdp" : "dot");
+    times.layout = SecondsSince(start);
+    return;
+  }
+  LayOut(context, graph, "sfdp");
+  times.layout = SecondsSince(start);
+  start = Clock::now();
+  RemoveLargeMapOverlaps(context, graph);
+  times.overlap = SecondsSince(start);
+}
+
+std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style, MapTimes& times) {
+  GVC_t* context = GraphvizContext();
+  LayOutTimed(context, graph, style, times);
+  Clock::time_point start = Clock::now();
   char* data = nullptr;
   unsigned int size = 0;
   const char* format = style.format == MapFormat::kPng ? "png" : "svg";
@@ -297,6 +388,7 @@ std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
   if (data) gvFreeRenderData(data);
   gvFreeLayout(context, graph);
   if (failed) throw MapError(std::string("cannot render the map as ") + format);
+  times.render = SecondsSince(start);
   return bytes;
 }
 
@@ -305,18 +397,23 @@ std::string LaidOutBytes(Agraph_t* graph, const MapStyle& style) {
 MapLayout LayoutFor(const DoorGraph& graph, bool all) {
   constexpr size_t kCurvedRooms = 50;
   constexpr size_t kLayeredRooms = 120;
+  if (graph.rooms.size() > kLargeDoorRooms) return MapLayout::kScalableLarge;
   if (all || graph.rooms.size() > kLayeredRooms) return MapLayout::kScalable;
   return graph.rooms.size() > kCurvedRooms ? MapLayout::kLayeredStraight : MapLayout::kLayered;
 }
 
-std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style) {
+std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style, MapTimes* times) {
+  MapTimes ignored;
+  MapTimes& timed = times ? *times : ignored;
+  Clock::time_point start = Clock::now();
   // Graphviz warns on standard error about layouts it adjusts; only its
   // errors concern the sysop.
   agseterr(AGERR);
   GraphBuilder builder(graph, style);
   Agraph_t* built = builder.Build();
+  timed.build = SecondsSince(start);
   if (style.format == MapFormat::kDot) return DotText(built);
-  return LaidOutBytes(built, style);
+  return LaidOutBytes(built, style, timed);
 }
 
 }  // namespace vak

@@ -19,6 +19,7 @@ enum class MapLayout {
   kLayered,          // dot: rooms in rows by their distance, curved arrows
   kLayeredStraight,  // dot with straight arrows and short searches
   kScalable,         // sfdp: force-directed, for every room of a large door
+  kScalableLarge,    // sfdp for more rooms than a large door's neighbourhood
 };
 
 // The layout that draws the graph readably in seconds: dot's time grows
@@ -36,8 +37,17 @@ struct MapStyle {
   bool sysopMarks = true;
 };
 
+// Seconds each step of the drawing took, for the benchmarks.
+struct MapTimes {
+  double build = 0;    // the graph's boxes and arrows handed to Graphviz
+  double layout = 0;   // the boxes placed
+  double overlap = 0;  // boxes the layout left overlapping moved apart (large maps)
+  double render = 0;   // the format's bytes written
+};
+
 // The format's bytes. Throws MapError when Graphviz cannot lay out or render.
-std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style);
+std::string RenderDoorGraph(const DoorGraph& graph, const MapStyle& style,
+                            MapTimes* times = nullptr);
 
 class MapError : public std::runtime_error {
  public:

@@ -8,6 +8,7 @@
 #include "changes/import_plan.h"
 #include "changes/import_steps.h"
 #include "changes/pack_name.h"
+#include "changes/recover_changes.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/export_room_pack.h"
@@ -95,10 +96,10 @@ AfterImport ImportRoomPack(Session& session) {
   return AfterImport::kPackMenu;
 }
 
-std::optional<std::string> RecoverInterruptedImport(Session& session) {
+std::vector<std::string> RecoverUnfinishedWorkOnScreens(Session& session) {
   BreakHeldPastCommit held(session.console);
   try {
-    return RecoverImport(session.door, held);
+    return RecoverUnfinishedWork(session.door, session.journalProbe, held);
   } catch (const ImportStepFailed& failure) {
     StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
   }

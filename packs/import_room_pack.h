@@ -5,8 +5,8 @@
 // no room.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "screens/session.h"
 
@@ -18,11 +18,11 @@ enum class AfterImport { kPackMenu, kMainMenu };
 // sysop declined at the first question, kPackMenu otherwise.
 AfterImport ImportRoomPack(Session& session);
 
-// Finishes or undoes an import that was cut short (the journal says how
-// far it got) and returns one line saying which; nothing when there was
-// none. Runs at start-up, before the main menu is first drawn.
-// Ctrl-Break is held back meanwhile; a journal that cannot be completed
-// ends the program with its words and the run-time error report.
-std::optional<std::string> RecoverInterruptedImport(Session& session);
+// The door made whole at start-up, before the main menu is first drawn,
+// under the lock the start-up's runner holds (RecoverUnfinishedWork):
+// gives a line for each change completed or rolled back. Ctrl-Break is
+// held back past an import's commit record; an import that cannot be
+// completed ends the program with its words and the run-time error report.
+std::vector<std::string> RecoverUnfinishedWorkOnScreens(Session& session);
 
 }  // namespace vak

@@ -1,7 +1,10 @@
 #include "publish/publish_site.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
+#include "platform/doorfs/calls_at_once.h"
 #include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"
@@ -46,7 +49,8 @@ ContentsRoom ContentsOf(RoomNumber room, const RoomLines& lines, const SiteRooms
 }  // namespace
 
 PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
-                          std::ostream& diagnostics, const PublishOptions& options) {
+                          std::ostream& diagnostics, const PublishOptions& options,
+                          ChangeProgress& progress) {
   PublishResult result;
   result.refusal = SiteFolderRefusal(outdir, door.path());
   if (!result.refusal.empty()) return result;
@@ -69,16 +73,34 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   site.doorName = SiteName(namesFile ? ReadDoorNames(door) : DoorNames{}, entranceTitle);
 
   SiteStaging staging(outdir);
-  std::vector<ContentsRoom> contents;
-  for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room) {
-    if (!directory.Exists(room)) continue;
-    RoomLines lines = ReadRoomLines(door, directory.Spelling(room), LinkRule::kRefused);
-    staging.Write(RoomPageName(room), RoomPageHtml(room, lines, names, site));
-    contents.push_back(ContentsOf(room, lines, site));
+  std::vector<RoomNumber> rooms;
+  for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room)
+    if (directory.Exists(room)) rooms.push_back(room);
+  const size_t pages = rooms.size();
+  const size_t total = 2 * pages;
+  // Each room's page is read, made and written apart from every other's,
+  // so several are made at once, their calls on the files overlapping.
+  // The contents keep room order. The progress is told by this thread
+  // alone, of the pages every thread has made.
+  std::vector<ContentsRoom> contents(rooms.size());
+  std::atomic<size_t> made{0};
+  const std::thread::id teller = std::this_thread::get_id();
+  auto makePage = [&](size_t i) {
+    RoomLines lines = ReadRoomLines(door, directory.Spelling(rooms[i]), LinkRule::kRefused);
+    staging.Write(RoomPageName(rooms[i]), RoomPageHtml(rooms[i], lines, names, site));
+    contents[i] = ContentsOf(rooms[i], lines, site);
+    const size_t done = made.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (std::this_thread::get_id() == teller) progress.Step(done, total);
+  };
+  if (options.oneAtATime) {
+    for (size_t i = 0; i < rooms.size(); ++i) makePage(i);
+  } else {
+    MakeThrowingCallsAtOnce(rooms.size(), makePage);
   }
   result.pages = contents.size();
   result.authors = AuthorCount(contents);
 
+  progress.Step(pages, total);
   auto mapStart = std::chrono::steady_clock::now();
   size_t roomsDrawn = 0;
   std::string map = InlineMap(door, site, diagnostics, roomsDrawn);
@@ -89,6 +111,7 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   staging.Write(kAuthorsPageName, AuthorsPageHtml(site.doorName, contents));
   staging.Write(kStyleSheetName, kStyleSheet);
   staging.Commit();
+  progress.Step(total, total);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
 
 namespace vak {
 
@@ -15,6 +16,9 @@ struct PublishOptions {
   // rooms above the count, pages being written) and the pages' notes on
   // links above the count, which callers are not shown.
   bool sysopMarks = false;
+  // The room pages made one at a time in room order, rather than several
+  // at once: the same site, more slowly (to compare the two).
+  bool oneAtATime = false;
 };
 
 struct PublishResult {
@@ -27,7 +31,10 @@ struct PublishResult {
 // Writes the site into a new folder beside `outdir` and puts it in place.
 // A refusal changes nothing. Throws SiteError or RunTimeError when a file
 // cannot be read or written; the previous site is then left as it was.
+// The progress counts a unit a room page, then as many for the map, which
+// reads every room again before its layout.
 PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
-                          std::ostream& diagnostics, const PublishOptions& options = {});
+                          std::ostream& diagnostics, const PublishOptions& options = {},
+                          ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

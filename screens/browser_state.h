@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "screens/room_history.h"
+#include "store/change_generation.h"
 #include "store/room_count.h"
 #include "store/room_file.h"
 #include "store/sysop_names.h"
@@ -35,6 +37,10 @@ struct BrowserState {
   std::string roomFileName;  // of the room on screen, as the display opened it
   bool roomShown = false;    // false when no room could be shown at all
   int16_t ownNode = EditorNode;
+  // The change generation when the room on screen was drawn; nothing when
+  // another copy was changing the rooms then. A state made by hand stands
+  // for a door that no change has touched.
+  std::optional<ChangeGeneration> generation = 0;
 };
 
 // Raised by Alt+K at a browser key wait: back to the main menu at once.

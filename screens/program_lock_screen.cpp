@@ -1,5 +1,7 @@
 #include "screens/program_lock_screen.h"
 
+#include <cctype>
+
 #include "console/own_message.h"
 
 namespace vak {
@@ -13,14 +15,16 @@ bool RunScreenWork(Session& session, const DoorNeeds& needs, const std::function
     if (waited) *waited = true;
   };
   face.whileWaiting = [&] { session.console.NoticeBreakWhileWaiting(); };
-  switch (RunDoorWork(session.door, needs, face, work)) {
-    case DoorWorkEnd::kRan:
-      return true;
-    case DoorWorkEnd::kAnotherCopyWorks:
-      break;
-  }
-  ShowRefusal(session.console, kAnotherCopyIsChanging);
+  DoorWorkResult result = RunDoorWork(session.door, needs, face, work);
+  if (result.end == DoorWorkEnd::kRan) return true;
+  ShowRefusal(session.console, LockRefusalLine(result.refusal));
   return false;
+}
+
+std::string LockRefusalLine(std::string_view statement) {
+  std::string line = " " + std::string(statement) + "; nothing was changed. ";
+  line[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+  return line;
 }
 
 }  // namespace vak

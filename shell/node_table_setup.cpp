@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "console/own_message.h"
 #include "console/pc_colours.h"
+#include "screens/program_lock_screen.h"
 #include "screens/yes_no.h"
+#include "platform/doorfs/file_lock.h"
 #include "store/node_table.h"
 #include "text/number_rule.h"
 
@@ -52,7 +55,13 @@ void SetUpNodeTable(Session& session) {
   // gives a table without entries, as the nodes would compute it.
   auto total = static_cast<int16_t>(static_cast<uint16_t>(nonLocal) + static_cast<uint16_t>(local));
   if (AnotherNodeIsWriting(session.door) && !ConfirmFreeingClaims(console)) return;
-  WriteFreeNodeTable(session.door, total);
+  try {
+    WriteFreeNodeTable(session.door, total);
+  } catch (const LockFileUnusable& unusable) {
+    // Rewritten without NODES.LCK, the table could lose a claim another
+    // copy of vakedit writes this moment.
+    ShowRefusal(console, LockRefusalLine(unusable.statement()));
+  }
 }
 
 }  // namespace vak

@@ -1,6 +1,5 @@
 #include "shell/start_up.h"
 
-#include "changes/recover_changes.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/import_room_pack.h"
@@ -28,11 +27,8 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
   DoorWorkFace face;
   face.recover = [&] {
-    if (std::optional<std::string> line =
-            RecoverInterruptedChanges(session.door, session.journalProbe))
-      ShowRecoveryLine(session, *line);
-    if (std::optional<std::string> line = RecoverInterruptedImport(session))
-      ShowRecoveryLine(session, *line);
+    for (const std::string& line : RecoverUnfinishedWorkOnScreens(session))
+      ShowRecoveryLine(session, line);
   };
   (void)RunDoorWork(session.door, kStartUpNeeds, face, [] {});
 }

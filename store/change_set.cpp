@@ -4,6 +4,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "store/change_generation.h"
 #include "store/journal_steps.h"
 
 namespace vak {
@@ -52,6 +53,7 @@ ChangeSet::~ChangeSet() {
 void ChangeSet::AddStep(const JournalStep& step) {
   RequirePlainName(step.from);
   RequirePlainName(step.to);
+  ++steps_;
   pending_ += StepLine(step);
   pending_ += "\r\n";
   if (pending_.size() >= kManifestFlushSize) FlushManifest();
@@ -63,7 +65,7 @@ void ChangeSet::FlushManifest() {
 }
 
 void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-                        std::string_view asRead) {
+                        const RoomMark& asRead) {
   if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
   std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
@@ -73,8 +75,8 @@ void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_vi
   JournalStep step{StepKind::kReplace, leaf, spelling};
   step.size = bytes.size();
   step.checksum = StagedChecksum(bytes);
-  step.readSize = asRead.size();
-  step.readChecksum = StagedChecksum(asRead);
+  step.readSize = asRead.size;
+  step.readChecksum = asRead.checksum;
   AddStep(step);
 }
 
@@ -90,10 +92,34 @@ void ChangeSet::SetRoomCount(int16_t expected, int16_t newCount) {
   countStep_ = JournalStep{StepKind::kCount, {}, {}, expected, newCount};
 }
 
+void WholeChangeProgress::Step(size_t done, size_t total) {
+  rooms_ = total;
+  const size_t staged = changes_.StepCount();
+  const size_t steps = done == 0 ? staged : staged * total / done;
+  shown_.Step(done, total + steps);
+}
+
+void WholeChangeProgress::BeforeJournalStep(size_t step) {
+  shown_.BeforeJournalStep(step);
+  shown_.Step(rooms_ + step, rooms_ + changes_.StepCount());
+}
+
+JournalStepProbe WholeChangeProgress::Probe() {
+  return [this](size_t step) { BeforeJournalStep(step); };
+}
+
+void WholeChangeProgress::Finished() {
+  const size_t all = rooms_ + changes_.StepCount();
+  shown_.Step(all, all);
+}
+
 AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStepProbe& probe) {
   if (countStep_) AddStep(*countStep_);
   pending_ += "END\r\n";
   FlushManifest();
+  // Before the commit marker: a generation that cannot be written stops
+  // the change with nothing changed, as any file of the journal would.
+  RaiseChangeGeneration(door_);
   // The marker goes to the disk with the manifest in one sync, a wait less
   // per change. No step is applied before that sync returns, so a power
   // loss that kept the marker but not the whole manifest leaves a journal

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
 #include "store/journal.h"
 #include "store/room_relink.h"
 
@@ -52,7 +53,7 @@ class ChangeSet {
   // relinked again from those. A read-only room refuses the change, as DOS
   // refuses to create over it.
   void Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-               std::string_view asRead);
+               const RoomMark& asRead);
   // Renames a room file to a name that is free.
   void Move(const std::string& from, const std::string& to);
   // Deletes a room file.
@@ -61,11 +62,14 @@ class ChangeSet {
   // count expected; its carried values are taken as found then.
   void SetRoomCount(int16_t expected, int16_t newCount);
 
-  // Makes the journal durable, applies every step in order and removes the
-  // journal. The deletions go through remove when given. A step that
+  // Raises the change generation, makes the journal durable, applies
+  // every step in order and removes the journal. The deletions go through remove when given. A step that
   // cannot be applied throws JournalStopped and leaves the journal for the
   // next start, which completes it.
   AppliedChanges Commit(const RemoveRoomFile& remove = {}, const JournalStepProbe& probe = {});
+
+  // The steps staged so far, the count file's included.
+  size_t StepCount() const { return steps_ + (countStep_ ? 1 : 0); }
 
  private:
   void AddStep(const JournalStep& step);
@@ -76,8 +80,33 @@ class ChangeSet {
   std::unique_ptr<ExactNewFile> manifest_;
   std::string pending_;  // manifest lines not yet handed to the file
   size_t staged_ = 0;
+  size_t steps_ = 0;
   std::optional<JournalStep> countStep_;
   bool committed_ = false;
+};
+
+// The progress of a change as a whole: one unit a room read and one a
+// journal step applied, so that a bar never stands at its end while the
+// journal is still to be applied. While the rooms are read, the steps to
+// come are reckoned from those staged so far.
+class WholeChangeProgress : public ChangeProgress {
+ public:
+  WholeChangeProgress(ChangeProgress& shown, const ChangeSet& changes)
+      : shown_(shown), changes_(changes) {}
+  void Step(size_t done, size_t total) override;
+  void Gap() override { shown_.Gap(); }
+  void PastCommit(const std::function<void()>& steps) override { shown_.PastCommit(steps); }
+  void BeforeJournalStep(size_t step) override;
+  // The probe for Commit: each step counted, and the shown progress's
+  // probe called.
+  JournalStepProbe Probe();
+  // After Commit: the whole of the work done.
+  void Finished();
+
+ private:
+  ChangeProgress& shown_;
+  const ChangeSet& changes_;
+  size_t rooms_ = 0;
 };
 
 }  // namespace vak

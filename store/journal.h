@@ -58,6 +58,13 @@ struct JournalStep {
 // a room that holds its new bytes from one that does not.
 uint64_t StagedChecksum(std::string_view bytes);
 
+// A room's bytes as the journal knows them, without the bytes.
+struct RoomMark {
+  uint64_t size = 0;
+  uint64_t checksum = 0;
+};
+RoomMark MarkOf(std::string_view bytes);
+
 // One manifest line without its line end, and back.
 std::string StepLine(const JournalStep& step);
 std::optional<JournalStep> ParseStepLine(std::string_view line);
@@ -134,6 +141,8 @@ struct Recovery {
   RecoveryKind kind = RecoveryKind::kNothing;
   std::string operation;  // as the journal names it ("compaction of the rooms")
   std::string problem;    // kDamaged, kStopped: which file stops it and why
+  // kCompleted: the change generation was raised (or needed no raise).
+  bool generationRaised = true;
 };
 
 // At start-up: completes a committed change, rolls back one that was not

@@ -12,6 +12,9 @@
 
 namespace vak {
 
+// The node every copy of this program is in the node table.
+inline constexpr int16_t kOwnNode = 0;
+
 // "WORK" + node + ".LCK".
 std::string WorkLockName(int16_t node);
 

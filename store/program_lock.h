@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/doorfs/door_dir.h"
@@ -20,13 +21,34 @@ inline constexpr std::string_view kProgramLockName = "VAKEDIT.LCK";
 // where the lock file is missing and cannot be made (a write-protected
 // disk the sysop only reads) has no copy changing it: the work goes on
 // without the lock, and whatever it writes fails there as it always did.
+// A lock file that is there but cannot be locked is never passed over.
 class ProgramLock {
  public:
   ProgramLock(const DoorDir& door, LockMode mode);
-  bool HeldByAnother() const { return lock_ && !lock_->IsHeld(); }
+  ~ProgramLock();
+  ProgramLock(const ProgramLock&) = delete;
+  ProgramLock& operator=(const ProgramLock&) = delete;
+
+  // Why the work must not go on, as a statement ("another copy of vakedit
+  // is changing the rooms", "... is reading the rooms" when the copy
+  // holding it only reads, "VAKEDIT.LCK is a folder"); nothing when the
+  // lock is held, or the door has no lock file to hold.
+  const std::optional<std::string>& Refusal() const { return refusal_; }
+  // True when the refusal is another copy holding the lock; the lock
+  // file itself is sound.
+  bool HeldByAnother() const { return heldByAnother_; }
 
  private:
   std::optional<FileLock> lock_;
+  std::optional<std::string> refusal_;
+  bool heldByAnother_ = false;
+  bool exclusiveHere_ = false;
 };
+
+inline constexpr std::string_view kAnotherCopyChanges = "another copy of vakedit is changing the rooms";
+inline constexpr std::string_view kAnotherCopyReads = "another copy of vakedit is reading the rooms";
+
+// True while a ProgramLock of this process holds the lock exclusively.
+bool ProgramLockHeldExclusivelyHere();
 
 }  // namespace vak

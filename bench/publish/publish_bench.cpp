@@ -1,11 +1,11 @@
 // Publish and map on generated doors (ten body lines and three options a
 // room, links to random rooms). Publish of 30,000 rooms is timed against a
 // floor measured in the same run, which reads every room file and writes
-// one file per room into a new folder; the map page's reading and layout
-// is reported apart. `map --around 1 --depth 4` reports the rooms it read
-// and its time; `--all` reports the whole map's layout time at each size.
-// Run by hand, never by the tests:
-//   bench_publish [DIR [ROOMS [ALL_SIZE...]]]
+// one file per room into a new folder, and against its own pages made one
+// at a time; the map page's reading and layout is reported apart. `map --around 1 --depth 4` reports the rooms it read
+// and its time (bench/map times `map --all`). Run by hand, never by the
+// tests:
+//   bench_publish [DIR [ROOMS]]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,24 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void MakeDoor(const std::string& dir, int rooms) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> anyRoom(1, rooms);
-  bench::WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
-  bench::WriteFile(dir + "/VAK.CFG", "SYSOPFIRST Ann\r\nSYSOPLAST Lee\r\n");
-  for (int room = 1; room <= rooms; ++room) {
-    std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\nB\r\nAuthor " +
-                        std::to_string(room % 97) + "\r\n";
-    for (int line = 1; line <= 10; ++line)
-      bytes += "`" + std::to_string(line % 10) + "A line of the page, as long as callers write.\r\n";
-    for (int option = 1; option <= 3; ++option)
-      bytes += "`O\r\nOption " + std::to_string(option) + "\r\n" + std::to_string(anyRoom(random)) + "\r\n";
-    bench::WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", bytes);
-  }
 }
 
 struct FloorRun {
@@ -81,33 +62,53 @@ struct PublishRun {
   double mapSeconds = 0;
 };
 
-PublishRun Publish(const std::string& door, const std::string& out) {
+PublishRun Publish(const std::string& door, const std::string& out, bool oneAtATime) {
   fs::remove_all(out);
   vak::DoorDir dir(door);
   std::ostringstream diagnostics;
+  vak::PublishOptions options;
+  options.oneAtATime = oneAtATime;
   auto start = Clock::now();
-  vak::PublishResult result = vak::PublishSite(dir, out, diagnostics);
+  vak::PublishResult result = vak::PublishSite(dir, out, diagnostics, options);
   PublishRun run{SecondsSince(start), result.mapSeconds};
   if (!result.refusal.empty()) std::fprintf(stderr, "%s\n", result.refusal.c_str()), std::exit(1);
   fs::remove_all(out);
   return run;
 }
 
+std::string Spread(const std::vector<double>& values) {
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values), *low, *high);
+  return text;
+}
 
+// The floor, the pages made one at a time (as before they were made at
+// once) and the pages made at once, in turn, the disk's writeback flushed
+// before each; the ratios are taken run by run.
 void BenchPublish(const std::string& door, const std::string& out, int rooms) {
-  std::vector<double> floors, syncs, pages, maps;
+  std::vector<double> floors, syncs, inOrder, atOnce, inOrderRatios, atOnceRatios, maps;
   for (int run = 0; run < 5; ++run) {
+    ::sync();
     FloorRun floorRun = Floor(door, out, rooms);
-    floors.push_back(floorRun.seconds + floorRun.syncSeconds);
+    double floor = floorRun.seconds + floorRun.syncSeconds;
+    floors.push_back(floor);
     syncs.push_back(floorRun.syncSeconds);
-    PublishRun publish = Publish(door, out);
-    pages.push_back(publish.seconds - publish.mapSeconds);
-    maps.push_back(publish.mapSeconds);
+    ::sync();
+    PublishRun before = Publish(door, out, true);
+    inOrder.push_back(before.seconds - before.mapSeconds);
+    inOrderRatios.push_back(inOrder.back() / floor);
+    ::sync();
+    PublishRun after = Publish(door, out, false);
+    atOnce.push_back(after.seconds - after.mapSeconds);
+    atOnceRatios.push_back(atOnce.back() / floor);
+    maps.push_back(after.mapSeconds);
   }
-  double floor = Median(floors), site = Median(pages);
-  std::printf("publish %d rooms: pages %.3f s, floor %.3f s (of it the sync %.3f s), "
-              "ratio %.2f (target 1.5); map page %.3f s apart\n",
-              rooms, site, floor, Median(syncs), site / floor, Median(maps));
+  std::printf("publish %d rooms: floor %.3f s (of it the sync %.3f s); pages made at once "
+              "%.3f s, ratio %s (target 1.00); one at a time %.3f s, ratio %s; map page "
+              "%.3f s apart\n",
+              rooms, Median(floors), Median(syncs), Median(atOnce), Spread(atOnceRatios).c_str(),
+              Median(inOrder), Spread(inOrderRatios).c_str(), Median(maps));
   std::fflush(stdout);
 }
 
@@ -124,7 +125,7 @@ void BenchAround(const std::string& door, int rooms) {
 
 // The large-door rule's map of a small door whose rooms all link closely.
 void BenchDenseDefault(const std::string& door, int rooms) {
-  MakeDoor(door, rooms);
+  bench::MakeFullDoor(door, rooms);
   vak::DoorDir dir(door);
   std::ostringstream svg, diagnostics;
   auto start = Clock::now();
@@ -135,29 +136,17 @@ void BenchDenseDefault(const std::string& door, int rooms) {
   std::fflush(stdout);
 }
 
-void BenchAll(const std::string& door, int rooms) {
-  MakeDoor(door, rooms);
-  vak::DoorDir dir(door);
-  std::ostringstream svg, diagnostics;
-  auto start = Clock::now();
-  vak::DrawMap(dir, vak::MapRequest{vak::MapScope{std::nullopt, 0, true}, vak::MapFormat::kSvg},
-               svg, diagnostics);
-  std::printf("map --all of %d rooms: %.1f s\n", rooms, SecondsSince(start));
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string base = argc > 1 ? argv[1] : "/tmp/vak-bench-publish";
   int rooms = argc > 2 ? std::atoi(argv[2]) : 30000;
   std::string door = base + "/door";
-  MakeDoor(door, rooms);
+  bench::MakeFullDoor(door, rooms);
   BenchPublish(door, base + "/site", rooms);
   BenchAround(door, rooms);
   std::fflush(stdout);
   BenchDenseDefault(base + "/dense", 1000);
-  for (int i = 3; i < argc; ++i) BenchAll(base + "/all", std::atoi(argv[i]));
   fs::remove_all(base);
   return 0;
 }

@@ -42,6 +42,24 @@ Store MakeStore(const std::string& dir, int rooms) {
   return store;
 }
 
+void MakeFullDoor(const std::string& dir, int rooms) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> anyRoom(1, rooms);
+  WriteFile(dir + "/VAK.DAT", std::to_string(rooms) + "\r\n0\r\n0\r\n0\r\n");
+  WriteFile(dir + "/VAK.CFG", "SYSOPFIRST Ann\r\nSYSOPLAST Lee\r\n");
+  for (int room = 1; room <= rooms; ++room) {
+    std::string bytes = "E\r\nRoom " + std::to_string(room) + "\r\nB\r\nAuthor " +
+                        std::to_string(room % 97) + "\r\n";
+    for (int line = 1; line <= 10; ++line)
+      bytes += "`" + std::to_string(line % 10) + "A line of the page, as long as callers write.\r\n";
+    for (int option = 1; option <= 3; ++option)
+      bytes += "`O\r\nOption " + std::to_string(option) + "\r\n" + std::to_string(anyRoom(random)) + "\r\n";
+    WriteFile(dir + "/RM" + std::to_string(room) + ".VAK", bytes);
+  }
+}
+
 double TimeReadEveryRoom(const Store& store) {
   auto start = std::chrono::steady_clock::now();
   size_t total = 0;

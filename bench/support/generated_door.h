@@ -22,6 +22,11 @@ std::string RoomBytes(int room, const std::vector<int>& links);
 // Makes the door afresh in dir (the last room always exists) and syncs it.
 Store MakeStore(const std::string& dir, int rooms);
 
+// The door of the publish and map benchmarks: every number from 1 to
+// `rooms` a room, its author one of 97, ten body lines and three options
+// to random rooms; the names file included.
+void MakeFullDoor(const std::string& dir, int rooms);
+
 // Milliseconds to read every room of the store once.
 double TimeReadEveryRoom(const Store& store);
 

@@ -35,6 +35,13 @@ void ArchiverOutput::StartFiles(size_t total, std::string_view progressWord) {
 
 void ArchiverOutput::File(std::string_view verb, std::string_view name) {
   ++done_;
+  if (progress_ && !pending_) {
+    try {
+      progress_(done_, total_);
+    } catch (...) {
+      pending_ = std::current_exception();
+    }
+  }
   if (total_ <= kListedFileLimit) {
     Send("  " + std::string(verb) + ": " + ShownName(name) + "\r\n");
     return;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,14 @@ namespace vak {
 // Sets with more files than this show a progress line instead of names.
 inline constexpr size_t kListedFileLimit = 12;
 
+// The files done of all, for a caller that counts them itself (the command
+// line's bar).
+using FileProgress = std::function<void(size_t done, size_t total)>;
+
 class ArchiverOutput {
  public:
-  explicit ArchiverOutput(const CommandOutput& output) : output_(output) {}
+  explicit ArchiverOutput(const CommandOutput& output, FileProgress progress = {})
+      : output_(output), progress_(std::move(progress)) {}
 
   // A line of its own (a progress line in the way is ended first).
   void Line(std::string_view text);
@@ -39,6 +45,7 @@ class ArchiverOutput {
   void Send(std::string_view text);
 
   const CommandOutput& output_;
+  FileProgress progress_;
   std::exception_ptr pending_;
   size_t total_ = 0;
   size_t done_ = 0;

@@ -44,6 +44,19 @@ bool HasFolderPart(std::string_view pattern) {
 
 }  // namespace
 
+bool PackMatchingFiles(const DoorDir& door, std::string_view archivePath,
+                       const std::vector<std::string>& patterns, const CommandOutput& output,
+                       const FileProgress& progress) {
+  ArchiverOutput out(output, progress);
+  return PackFiles(door, archivePath, FilesToPack(door, archivePath, patterns), out);
+}
+
+bool UnpackRoomPack(const DoorDir& door, std::string_view archivePath, std::string_view folder,
+                    const CommandOutput& output, const FileProgress& progress) {
+  ArchiverOutput out(output, progress);
+  return UnpackArchive(door, archivePath, folder, out);
+}
+
 void RunPkzip(const DoorDir& door, const std::vector<std::string>& arguments,
               const CommandOutput& output) {
   ArchiverOutput out(output);
@@ -58,7 +71,7 @@ void RunPkzip(const DoorDir& door, const std::vector<std::string>& arguments,
     out.RethrowInterruption();
     return;
   }
-  PackFiles(door, arguments[0], FilesToPack(door, arguments[0], patterns), out);
+  (void)PackMatchingFiles(door, arguments[0], patterns, output);
 }
 
 void RunPkunzip(const DoorDir& door, const std::vector<std::string>& arguments,
@@ -69,7 +82,7 @@ void RunPkunzip(const DoorDir& door, const std::vector<std::string>& arguments,
     out.RethrowInterruption();
     return;
   }
-  UnpackArchive(door, arguments[0], arguments.size() == 2 ? arguments[1] : "", out);
+  (void)UnpackRoomPack(door, arguments[0], arguments.size() == 2 ? arguments[1] : "", output);
 }
 
 }  // namespace vak

@@ -346,7 +346,7 @@ def case_check_text_sorted(args):
         add_option(door.path, 5, "40")
         add_option(door.path, 2, "-1")
         new_room(door.path, 23)
-        write(door.path, "~VAKIMP.JNL", "")
+        write(door.path, "WORK0.VAK", "B" + CRLF)
         os.remove(os.path.join(door.path, "NODES.VAK"))
         result = door.run("check")
         expect_status(result, 1)
@@ -357,8 +357,8 @@ def case_check_text_sorted(args):
             "stray-room: room 23 (RM23.VAK): above the count of 22: "
             "the browser cannot open it by number",
             "no-node-table: NODES.VAK: no node table: no node can claim an option to write a page",
-            "leftover-work-file: ~VAKIMP.JNL: a change to the rooms cut short; "
-            "the next start of vakedit completes or undoes it",
+            "leftover-work-file: WORK0.VAK: a page typed in a vakedit cut short; "
+            "typing the next page replaces it",
         ], show(result))
         check(lines[-1] == "checked 23 rooms: 5 findings (1 link-above-count, 1 negative-link, "
                            "1 stray-room, 1 no-node-table, 1 leftover-work-file)", show(result))
@@ -458,6 +458,34 @@ def case_nodes_lists_the_table(args):
                        ["1", "1", "4", "writing"],
                        ["2", "1", "1", "stale (option 1 of room 1 is no longer 0)"],
                        ["3", "?[2J", "0", "free"]], show(result))
+
+
+def case_own_node_claim_lives_with_its_page_lock(args):
+    """Node 0 is every copy of vakedit, which holds WORK0.LCK for as long as
+    its sysop writes the page: without a holder the claim was left by a
+    copy that crashed, and nodes, check and repair all call it stale."""
+    own = CRLF.join(["1", "4", "0", "0", "END"]) + CRLF
+    for held in (False, True):
+        with Door(args) as door:
+            write(door.path, "NODES.VAK", own)
+            with open(os.path.join(door.path, "WORK0.LCK"), "a") as lock:
+                if held:
+                    fcntl.flock(lock, fcntl.LOCK_EX)
+                result = door.run("nodes")
+                expect_status(result, 0)
+                row = result.stdout.splitlines()[1].split(None, 3)
+                state = "writing" if held else "stale (no copy of vakedit holds WORK0.LCK)"
+                check(row == ["0", "1", "4", state], f"held={held}: {show(result)}")
+                result, findings, _ = check_json(door)
+                stale = [(f["kind"], f["room"], f["option"]) for f in findings
+                         if f["kind"] == "stale-claim"]
+                check(stale == ([] if held else [("stale-claim", 1, 4)]),
+                      f"held={held}: {show(result)}")
+                door.run("repair")
+                with open(os.path.join(door.path, "NODES.VAK"), newline="") as f:
+                    table = f.read()
+                freed = CRLF.join(["0", "0", "0", "0", "END"]) + CRLF
+                check(table == (own if held else freed), f"held={held}: the table {table!r}")
 
 
 def case_nodes_release(args):
@@ -575,6 +603,7 @@ CASES = {
     "cron_no_progress": case_cron_no_progress,
     "nodes_lists_the_table": case_nodes_lists_the_table,
     "nodes_release": case_nodes_release,
+    "own_node_claim_lives_with_its_page_lock": case_own_node_claim_lives_with_its_page_lock,
     "nodes_without_table": case_nodes_without_table,
     "progress_on_terminal": case_progress_on_terminal,
 }

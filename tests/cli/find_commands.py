@@ -14,6 +14,7 @@ import fcntl
 import json
 import os
 import pty
+import re
 import shutil
 import subprocess
 import sys
@@ -418,6 +419,39 @@ def case_find_into_delete_pipe(args):
         check(rooms == [1, 2, 3], f"rooms 1, 4, 5 renumbered to 1 to 3: {rooms}")
 
 
+def case_find_list_ends_with_the_generation(args):
+    with fixture_door() as door:
+        first = run(args, door, "find", "-l", "lighthouse")
+        last = first.stdout.splitlines()[-1]
+        check(re.fullmatch(r"# generation \d+", last), f"the last line: {show(first)}")
+        check(run(args, door, "delete", "5").returncode == 0, "delete 5")
+        again = run(args, door, "find", "-l", "lighthouse").stdout.splitlines()[-1]
+        check(int(again.split()[-1]) > int(last.split()[-1]),
+              f"a delete raises the generation: {last!r} then {again!r}")
+
+
+def case_stale_list_refused(args):
+    """A list made before rooms were removed, renumbered or replaced names
+    other rooms now: delete - refuses it whole."""
+    for between in (["compact"], ["delete", "5"]):
+        with fixture_door() as door:
+            os.remove(os.path.join(door, "RM4.VAK"))  # a gap for the compaction
+            listed = run(args, door, "find", "-l", "--author", "vandal").stdout
+            check(run(args, door, *between).returncode == 0, f"{between}")
+            before = door_files(door)
+            result = subprocess.run([os.path.abspath(args.vakedit), "-C", door, "delete", "-"],
+                                    input=listed, capture_output=True, text=True, timeout=30)
+            expect_refusal(result, 1, "since the list", "generation")
+            check(door_files(door) == before, f"after {between}: the door changed")
+    with fixture_door() as door:
+        before = door_files(door)
+        result = subprocess.run([os.path.abspath(args.vakedit), "-C", door, "delete", "-"],
+                                input="2\n# generation x\n", capture_output=True, text=True,
+                                timeout=30)
+        expect_refusal(result, 1, "no generation line")
+        check(door_files(door) == before, "a bad generation line changed the door")
+
+
 CASES = {
     **{f"find.{name}": (lambda a, arguments=arguments, rooms=rooms: case_find(a, arguments, rooms))
        for name, arguments, rooms in FIND_CASES},
@@ -433,6 +467,8 @@ CASES = {
     "delete_many_in_one_change": case_delete_many_in_one_change,
     "delete_many_refused_whole": case_delete_many_refused_whole,
     "find_into_delete_pipe": case_find_into_delete_pipe,
+    "find_list_ends_with_the_generation": case_find_list_ends_with_the_generation,
+    "stale_list_refused": case_stale_list_refused,
 }
 
 

@@ -9,6 +9,7 @@ must refuse with its status and one line, and leave every file as it was.
   hostile_doors.py --list                          name every case
 """
 
+import fcntl
 import json
 import os
 import resource
@@ -24,7 +25,7 @@ sys.path.insert(0, os.path.join(here, "..", "reliability"))
 
 import door_fixture as fx  # noqa: E402
 from job_commands import Door, differences, expect, expect_refusal, show, tree  # noqa: E402
-from vakedit_e2e import check, run_cases  # noqa: E402
+from vakedit_e2e import CaseSkipped, check, run_cases  # noqa: E402
 
 SECRET = "root:the password of the machine\n"
 
@@ -198,6 +199,11 @@ def case_full_disk_keeps_the_previous_map(args):
         with open(previous) as f:
             check(f.read() == "<svg>the previous map</svg>\n", "the previous map was lost")
         check(listing(door.top) == ["door", "map.svg"], f"left {listing(door.top)}")
+        missing = os.path.join(door.top, "gone", "map.svg")
+        result = door.run("map", "-o", missing)
+        expect(result, 3)
+        check(result.stderr.splitlines() ==
+              [f"vakedit: {missing}: cannot write: no such file or directory"], show(result))
 
 
 # --- packs and names that would break the door ------------------------------------
@@ -238,8 +244,10 @@ def case_import_refuses_a_pack_with_a_room_twice(args):
                     ("rm1.vak", "another room 1\r\n"), ("RM2.VAK", fx.PACK_ROOMS[2])])
         before = tree(door.path)
         result = door.run("import", "TWICE", "--yes")
-        check(result.returncode != 0, show(result))
-        check("RM1.VAK and rm1.vak are one room spelled twice" in result.stderr, show(result))
+        expect_refusal(result)
+        check(result.stderr.splitlines() == [
+            "vakedit: RM1.VAK and rm1.vak are one room spelled twice; nothing was changed"],
+            show(result))
         check(tree(door.path) == before, f"changed {differences(tree(door.path), before)}")
 
 
@@ -272,6 +280,87 @@ def case_check_finds_an_unfinished_option(args):
         check(got == [("unfinished-option", 7)], show(result))
 
 
+# --- a change cut short -------------------------------------------------------------
+
+def stuck_import(door):
+    """An import stopped past its commit record (a room another user owns,
+    immutable, cannot be replaced): some rooms the pack's, some the old
+    ones, the old count. False where no file can be made immutable."""
+    room = os.path.join(door.path, "RM2.VAK")
+    if not fx.set_immutable(room, True):
+        return False
+    try:
+        expect(door.run("import", "SPRING", "--yes"), 3)
+    finally:
+        fx.set_immutable(room, False)
+    check(fx.journals(door.path), "the import stopped without leaving its journal")
+    return True
+
+
+PACK_ROOM_FILES = {f"RM{n}.VAK": t.encode("latin-1") for n, t in fx.PACK_ROOMS.items()}
+
+
+def rooms_of(path):
+    return {n: d for n, d in fx.snapshot(path).items() if n.upper().startswith("RM")}
+
+
+def case_readers_complete_a_cut_short_change_first(args):
+    """publish and map, as export, first complete an import a crash cut
+    short and say so; they never hand on half old and half new rooms."""
+    table = [
+        (lambda d: ["publish", os.path.join(d.top, "site")], "published 3 rooms"),
+        (lambda d: ["map", "--format", "dot", "-o", "-"], "digraph"),
+        (lambda d: ["export", "AFTER"], "exported 3 rooms"),
+    ]
+    for command, printed in table:
+        with Door(args) as door:
+            if not stuck_import(door):
+                raise CaseSkipped("no immutable files here (chattr +i refused)")
+            result = door.run(*command(door))
+            expect(result, 0, stdout_words=[printed])
+            check(result.stderr.splitlines() ==
+                  ["vakedit: the interrupted room pack import was completed"], show(result))
+            check(rooms_of(door.path) == PACK_ROOM_FILES, f"the door holds {rooms_of(door.path)}")
+            check(not fx.journals(door.path), f"left {listing(door.path)}")
+
+
+def case_check_reports_a_cut_short_change_and_changes_nothing(args):
+    """With a journal in the door check reports it, judges no room and
+    changes no byte: the next start or change completes it."""
+    with Door(args) as door:
+        if not stuck_import(door):
+            raise CaseSkipped("no immutable files here (chattr +i refused)")
+        before = tree(door.path)
+        result = door.run("check", "--json")
+        expect(result, 1)
+        findings = [json.loads(line) for line in result.stdout.splitlines()]
+        kinds = {f["kind"] for f in findings[:-1]}
+        check(kinds == {"leftover-work-file"}, show(result))
+        check("~VAKIMP.JNL" in [f["file"] for f in findings[:-1]], show(result))
+        check(tree(door.path) == before, f"changed {differences(tree(door.path), before)}")
+
+
+def case_readers_refuse_while_the_change_cannot_be_completed(args):
+    """A journal that cannot be completed now, since other copies hold the
+    lock shared, or the lock held exclusively by a copy at work: publish,
+    map and export refuse with status 1 and change nothing."""
+    for lock_mode, words in ((fcntl.LOCK_SH, "its journal is in the door"),
+                             (fcntl.LOCK_EX, "another copy of vakedit")):
+        with Door(args) as door:
+            if not stuck_import(door):
+                raise CaseSkipped("no immutable files here (chattr +i refused)")
+            before = tree(door.path)
+            with open(os.path.join(door.path, "VAKEDIT.LCK"), "a") as lock:
+                fcntl.flock(lock, lock_mode)
+                for command in (["publish", os.path.join(door.top, "site")],
+                                ["map", "-o", "-"], ["export", "X"]):
+                    result = door.run(*command)
+                    expect_refusal(result, words)
+                    check(tree(door.path) == before,
+                          f"{command}: changed {differences(tree(door.path), before)}")
+            check(not os.path.exists(os.path.join(door.top, "site")), "a site was made")
+
+
 CASES = {
     "linked_room_is_never_read_through": case_linked_room_is_never_read_through,
     "door_reached_through_a_link_works": case_door_reached_through_a_link_works,
@@ -283,6 +372,11 @@ CASES = {
     "import_refuses_a_pack_with_a_room_twice": case_import_refuses_a_pack_with_a_room_twice,
     "refusal_keeps_names_as_spelled": case_refusal_keeps_names_as_spelled,
     "check_finds_an_unfinished_option": case_check_finds_an_unfinished_option,
+    "readers_complete_a_cut_short_change_first": case_readers_complete_a_cut_short_change_first,
+    "check_reports_a_cut_short_change_and_changes_nothing":
+        case_check_reports_a_cut_short_change_and_changes_nothing,
+    "readers_refuse_while_the_change_cannot_be_completed":
+        case_readers_refuse_while_the_change_cannot_be_completed,
 }
 
 

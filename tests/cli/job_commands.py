@@ -31,7 +31,8 @@ from vakedit_e2e import CaseSkipped, Pane, check, run_cases  # noqa: E402
 
 JOB_COMMANDS = ["repair", "delete", "compact", "export", "import"]
 # Left by every copy of vakedit that took the program lock, and by one
-# that rewrote the node table: empty files of the program's own.
+# that rewrote the node table: files of the program's own (VAKEDIT.LCK
+# holds the change generation).
 LOCK_FILE = "VAKEDIT.LCK"
 LOCK_FILES = (LOCK_FILE, "NODES.LCK")
 
@@ -281,10 +282,43 @@ def case_another_copy_holds_the_lock(args):
                 before = door.tree()
                 result = door.run(*command)
             if status == 1:
-                expect_refusal(result, "another copy of vakedit", "nothing was changed")
+                # A copy that only reads (a backup) is not said to change them.
+                doing = "is reading the rooms" if mode == fcntl.LOCK_SH else "is changing the rooms"
+                expect_refusal(result, "another copy of vakedit " + doing, "nothing was changed")
                 check(door.tree() == before, f"{command} changed {differences(door.tree(), before)}")
             else:
                 expect(result, 0)
+
+
+def case_a_lock_file_that_cannot_be_locked(args):
+    """A lock file that is a folder, a link or a FIFO is never a reason to
+    go on without the lock: status 1, the file named, the door unchanged."""
+    def folder(path):
+        os.mkdir(path)
+
+    def dangling(path):
+        os.symlink("made.lck", path)
+
+    def fifo(path):
+        os.mkfifo(path)
+
+    kinds = [(folder, "is a folder"), (dangling, "is not a plain file"),
+             (fifo, "is not a plain file")]
+    # (the lock file, a command that needs it)
+    commands = [(LOCK_FILE, ["compact"]), (LOCK_FILE, ["delete", "7"]),
+                (LOCK_FILE, ["export", "X"]), (LOCK_FILE, ["check"]),
+                ("NODES.LCK", ["nodes", "--release", "1"])]
+    for make, words in kinds:
+        for name, command in commands:
+            with Door(args, node_table="0\r\n0\r\n2\r\n1\r\nEND\r\n") as door:
+                make(os.path.join(door.path, name))
+                before = door.tree()
+                result = door.run(*command)
+                expect_refusal(result, f"{name} {words}")
+                check(door.tree() == before,
+                      f"{command} beside {name} changed {differences(door.tree(), before)}")
+                check(not os.path.lexists(os.path.join(door.path, "made.lck")),
+                      "a file was made through the link")
 
 
 def case_usage_errors(args):
@@ -538,24 +572,37 @@ def case_help_lists_the_job_commands(args):
 
 def case_progress_on_terminal(args):
     """On a terminal a job that runs for seconds shows its bar on standard
-    error (rooms done of all, the rate), gone before the job's line; with
-    --quiet none."""
+    error (done of all, the rate), gone before the job's line; with --quiet
+    none. Export, import and publish count their files and pages, an
+    import the rooms put in place as well."""
     need_strace()
-    # (options, command, the job's line, bar shown)
+    # Compaction reads its rooms on up to eight threads: each open is made
+    # slower for it to take seconds too.
+    slower = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=8000"]
+    # (options, command, the job's line, bar shown, the pack exported first)
     table = [
-        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True),
-        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True),
-        (("--quiet",), ["compact"], "compacted the rooms", False),
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True, False),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True, False),
+        (("--quiet",), ["compact"], "compacted the rooms", False, False),
+        ((), ["export", "SLOW"], "exported 3000 rooms to PACK", True, False),
+        ((), ["import", "SLOW", "--yes"], "imported 3000 rooms from PACK", True, True),
+        ((), ["publish", "SITE"], "published 3000 rooms to", True, False),
     ]
-    for options, command, line, shown in table:
+    for options, command, line, shown, exported in table:
         pane = Pane(shutil.which("strace"), args.door, "job-progress")
         slow_door(pane.door)
-        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
-                          *command)
+        if exported:
+            done = subprocess.run([args.vakedit, "-C", pane.door, "export", "SLOW"],
+                                  capture_output=True, text=True, stdin=subprocess.DEVNULL)
+            check(done.returncode == 0, f"the pack was not exported: {done.stderr}")
+        words = [os.path.join(pane.root, word) if word == "SITE" else word for word in command]
+        slowing = slower if command == ["compact"] else SLOW_OPEN
+        pane.arguments = (*slowing, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+                          *words)
         with pane:
             seen = False
             while not os.path.exists(pane.path("status")):
-                seen = seen or re.search(r"\d+/3000 rooms +\d+/s", pane.text()) is not None
+                seen = seen or re.search(r"\d+/\d+ rooms +\d+/s", pane.text()) is not None
                 time.sleep(0.05)
             check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
             check(seen == shown, f"{command} {options}: bar seen {seen}:\n{pane.text()}")
@@ -573,6 +620,7 @@ CASES = {
     "forced_renumbering_goes_on": case_forced_renumbering_goes_on,
     "another_copy_holds_the_lock": case_another_copy_holds_the_lock,
     "usage_errors": case_usage_errors,
+    "a_lock_file_that_cannot_be_locked": case_a_lock_file_that_cannot_be_locked,
     "failure_exits_3_and_loses_nothing": case_failure_exits_3_and_loses_nothing,
     "cut_short_work_is_finished_first": case_cut_short_work_is_finished_first,
     "stuck_import_names_the_file": case_stuck_import_names_the_file,

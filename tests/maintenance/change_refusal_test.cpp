@@ -213,7 +213,7 @@ TEST_F(RefusedCompactionAfterDeletionTest, KeepsTheDeletionAndRenumbersNothing) 
   EXPECT_TRUE(ShownOnARow(screen(), " VAK.DAT is read-only; nothing was changed. ")) << ScreenText();
   EXPECT_EQ(io.KeysLeft(), 0u);
   EXPECT_EQ(door.Names(), (std::vector<std::string>{"RM1.VAK", "RM2.VAK", "RM5.VAK", "RM6.VAK",
-                                                    "VAK.DAT"}));
+                                                    "VAK.DAT", "VAKEDIT.LCK"}));
   EXPECT_EQ(Links("RM1.VAK"), (std::vector<std::string>{"0", "2"}));
   EXPECT_EQ(Links("RM6.VAK"), std::vector<std::string>{"5"});
   EXPECT_EQ(door.Read("VAK.DAT"), CrLf({"6", "1", "2", "3"}));

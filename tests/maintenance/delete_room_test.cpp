@@ -66,7 +66,7 @@ TEST_F(DeleteRoomTest, MiddleRoomClearsExactLinksOnly) {
           " Would you like the rooms to be compacted to remove blank rooms? [Y/N] :"}));
   EXPECT_EQ(door.Names(),
             (std::vector<std::string>{"RM1.VAK", "RM2.VAK", "RM3.VAK", "RM4.VAK", "RM6.VAK",
-                                      "RM7.VAK", "RM8.VAK", "RM9.VAK", "VAK.DAT"}));
+                                      "RM7.VAK", "RM8.VAK", "RM9.VAK", "VAK.DAT", "VAKEDIT.LCK"}));
 }
 
 TEST_F(DeleteRoomTest, OnlyRoomsWhoseBytesChangeAreRewritten) {

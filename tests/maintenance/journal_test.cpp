@@ -13,6 +13,8 @@
 #include "maintenance/compact_rooms.h"
 #include "maintenance/delete_room.h"
 #include "platform/doorfs/dos_error.h"
+#include "store/change_generation.h"
+#include "store/program_lock.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -31,9 +33,12 @@ void LayStore(const TempDoor& door) {
   door.WriteRoom(7, "Seven", {}, {{"a", "4"}});
 }
 
+// The door's files but the lock file, whose generation each recovery
+// raises once more.
 DoorSnapshot SnapshotOf(const TempDoor& door) {
   DoorSnapshot files;
-  for (const std::string& name : door.Names()) files[name] = door.Read(name);
+  for (const std::string& name : door.Names())
+    if (name != kProgramLockName) files[name] = door.Read(name);
   return files;
 }
 
@@ -92,6 +97,9 @@ TEST_F(JournalTest, KilledAfterTheMarkerIsCompletedAtEveryStep) {
       Session next{console, crashed.dir()};
       EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), c.line) << kill;
       EXPECT_EQ(SnapshotOf(crashed), expected) << c.line << " killed at step " << kill;
+      // A copy may have shown a room by the first raise while the steps
+      // waited for the recovery.
+      EXPECT_EQ(ReadChangeGeneration(crashed.dir()), 2u) << "raised again by the recovery";
       // Recovering once more finds nothing to do.
       EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), std::nullopt);
     }
@@ -273,7 +281,7 @@ TEST_F(JournalTest, StepThatKeepsFailingStopsWithTheFileNamed) {
   EXPECT_TRUE(door.Exists("~VAKJRNL/COMMIT"));
   refusing = false;
   EXPECT_EQ(Recover(), " The interrupted compaction of the rooms was completed.");
-  EXPECT_EQ(Snapshot(), SnapshotOf(reference));
+  EXPECT_EQ(SnapshotOf(door), SnapshotOf(reference));
 }
 
 // A journal that cannot be read or removed at start is named with the
@@ -307,6 +315,21 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
     EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_TRUE(fresh.Exists("~VAKJRNL")) << c.what;
   }
+}
+
+// A recovery completes its change even when the generation cannot be
+// raised, and says that another copy may not know of it.
+TEST_F(JournalTest, RecoveryWithoutTheGenerationCompletesAndSaysSo) {
+  TempDoor reference;
+  LayStore(reference);
+  RunOperation(reference, Operation::kCompact);
+  LayStore(door);
+  EXPECT_THROW(RunOperation(door, Operation::kCompact, [](size_t) { throw Killed(); }), Killed);
+  std::filesystem::remove(door.path() + "/VAKEDIT.LCK");
+  std::filesystem::create_directory(door.path() + "/VAKEDIT.LCK");
+  EXPECT_EQ(Recover(), std::string(" The interrupted compaction of the rooms was completed.") +
+                           kGenerationNotRaised);
+  EXPECT_EQ(SnapshotOf(door), SnapshotOf(reference));
 }
 
 TEST_F(JournalTest, CountRaisedByANodeBeforeTheRestartIsKept) {

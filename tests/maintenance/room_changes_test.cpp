@@ -1,6 +1,7 @@
 // Deletion and compaction called as changes of the door alone, as the
 // command line calls them: the progress they report, and the answers they
 // take as arguments instead of keys.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,11 @@ class RoomChangesTest : public MaintenanceTest {
   }
 };
 
-// The bar of the command line counts up to its total and ends there; the
-// screens mark each number passed over.
-TEST_F(RoomChangesTest, ProgressCountsEveryNumberUpToTheCount) {
+// The bar of the command line counts the whole change, the rooms read and
+// then the journal's steps, up to its total, and ends there: once every
+// room is read, the steps are still to come. The screens mark each number
+// passed over.
+TEST_F(RoomChangesTest, ProgressCountsTheRoomsAndTheJournalsSteps) {
   struct Case {
     bool compact;  // else: delete room 2
     int gaps;
@@ -43,7 +46,13 @@ TEST_F(RoomChangesTest, ProgressCountsEveryNumberUpToTheCount) {
             : DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
     ASSERT_TRUE(done) << c.compact;
     ASSERT_FALSE(progress.steps.empty());
-    EXPECT_EQ(progress.steps.back(), std::make_pair(size_t{7}, size_t{7})) << c.compact;
+    const auto [last, total] = progress.steps.back();
+    EXPECT_EQ(last, total) << c.compact;
+    EXPECT_GT(total, size_t{7}) << c.compact;  // the journal's steps beyond the seven numbers
+    const bool stepsAfterReading =
+        std::any_of(progress.steps.begin(), progress.steps.end(),
+                    [](const auto& step) { return step.first == 7 && step.second > 7; });
+    EXPECT_TRUE(stepsAfterReading) << c.compact;
     for (size_t i = 1; i < progress.steps.size(); ++i)
       EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << c.compact;
     EXPECT_EQ(progress.gaps, c.gaps) << c.compact;

@@ -2,6 +2,8 @@
 // rooms it must return from or leave as they were.
 #include "maintenance/room_editor.h"
 
+#include <filesystem>
+
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -228,6 +230,20 @@ TEST_F(RoomEditorTest, HeaderChangeOnAShortFilePadsIt) {
   io.Type("4\rBob\r");
   EditRoom(session, state);
   EXPECT_EQ(Lines("RM1.VAK"), (std::vector<std::string>{"7", "T", "", "Bob"}));
+}
+
+// A room that is a symbolic link is the sysop's to see and mend on the
+// screens: the edit goes into a plain file in the link's place, and the
+// file the link led to is left as it was.
+TEST_F(RoomEditorTest, ARoomThatIsALinkIsReplacedAndItsTargetKept) {
+  TempDoor elsewhere;
+  elsewhere.WriteLines("TARGET.VAK", kRoom);
+  std::filesystem::remove(door.path() + "/RM1.VAK");
+  std::filesystem::create_symlink(elsewhere.path() + "/TARGET.VAK", door.path() + "/RM1.VAK");
+  EXPECT_EQ(EditWith("4\rBob Smith\r"), With(4, "Bob Smith"));
+  EXPECT_FALSE(std::filesystem::is_symlink(door.path() + "/RM1.VAK"));
+  EXPECT_EQ(elsewhere.Read("TARGET.VAK"), CrLf(kRoom));
+  EXPECT_EQ(io.KeysLeft(), 0u);
 }
 
 TEST_F(RoomEditorTest, LineChangedByANodeMeanwhileIsNotOverwritten) {

@@ -4,7 +4,11 @@
 #include <graphviz/cgraph.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "map/draw_map.h"
 #include "tests/support/svg_items.h"
@@ -119,6 +123,61 @@ TEST(MapTest, TitlesAndLabelsCannotChangeTheGraph) {
     EXPECT_EQ(items["room2"].text, "2  Plain \u263A\u2591");
     EXPECT_FALSE(items.count("option2_1"));
   }
+}
+
+struct Box {
+  double left, top, right, bottom;
+  bool Overlaps(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+// Each room's box as the SVG draws it: the corners of its outline.
+std::map<std::string, Box> RoomBoxes(const std::string& svg) {
+  std::map<std::string, Box> boxes;
+  static const std::regex kRoom(R"re(<g id="(room\d+)" class="node[^>]*>\s*<title>[^<]*</title>\s*<polygon[^>]* points="([^"]*)")re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), kRoom), end; it != end; ++it) {
+    Box box{1e18, 1e18, -1e18, -1e18};
+    std::istringstream corners((*it)[2].str());
+    double x = 0, y = 0;
+    char comma = 0;
+    while (corners >> x >> comma >> y) {
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+             std::max(box.bottom, y)};
+    }
+    boxes[(*it)[1].str()] = box;
+  }
+  return boxes;
+}
+
+// Beyond a large door's neighbourhood the map is drawn by steps that take
+// seconds for thousands of rooms; it must still show every room and every
+// option's label, with no box hidden under another.
+TEST(MapTest, WholeMapOfALargeDoorShowsEveryRoomApart) {
+  TempDoor door;
+  constexpr int kRooms = 600;
+  door.WriteCount(kRooms);
+  for (int room = 1; room <= kRooms; ++room) {
+    door.WriteRoom(room, "Room " + std::to_string(room), {},
+                   {{"Onward", std::to_string(room % kRooms + 1)},
+                    {"Across", std::to_string((room * 37) % kRooms + 1)}});
+  }
+  std::string svg = Svg(door, {std::nullopt, 3, true});
+  std::map<std::string, SvgItem> items = SvgItems(svg);
+  for (int room = 1; room <= kRooms; ++room) {
+    std::string id = std::to_string(room);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(items["room" + id].text, id + "  Room " + id);
+    EXPECT_EQ(items["option" + id + "_1"].text, "Onward");
+    EXPECT_EQ(items["option" + id + "_2"].text, "Across");
+  }
+  std::map<std::string, Box> boxes = RoomBoxes(svg);
+  ASSERT_EQ(boxes.size(), size_t{kRooms});
+  std::vector<std::string> overlapping;
+  for (auto a = boxes.begin(); a != boxes.end(); ++a)
+    for (auto b = std::next(a); b != boxes.end(); ++b)
+      if (a->second.Overlaps(b->second)) overlapping.push_back(a->first + " and " + b->first);
+  EXPECT_EQ(overlapping.size(), 0u) << overlapping.front();
 }
 
 TEST(MapTest, PngIsRendered) {

@@ -11,7 +11,10 @@
 namespace vak::test {
 namespace {
 
-const std::string kRefusal = " Another copy of vakedit is changing the rooms; nothing was changed.";
+const std::string kChanging = " Another copy of vakedit is changing the rooms; nothing was changed.";
+// A change is refused beside a copy that only reads the rooms (an export)
+// in words that say so.
+const std::string kReading = " Another copy of vakedit is reading the rooms; nothing was changed.";
 
 class PacksBesideAnotherCopyTest : public PackScreensTest {};
 
@@ -19,10 +22,11 @@ TEST_F(PacksBesideAnotherCopyTest, RefusedWhileTheOtherCopyHoldsTheLock) {
   struct Case {
     const char* key;
     LockMode otherCopy;
+    const std::string& refusal;
   } cases[] = {
-      {"I", LockMode::kExclusive},
-      {"I", LockMode::kShared},
-      {"E", LockMode::kExclusive},
+      {"I", LockMode::kExclusive, kChanging},
+      {"I", LockMode::kShared, kReading},
+      {"E", LockMode::kExclusive, kChanging},
   };
   WriteDoorRooms(3);
   door.WriteCount(3);
@@ -35,7 +39,7 @@ TEST_F(PacksBesideAnotherCopyTest, RefusedWhileTheOtherCopyHoldsTheLock) {
     Session menuSession{menuConsole, door.dir()};
     bool refused = false;
     script.onWait = [&](const Screen& s) {
-      if (test::Row(s, s.CursorRow() - 1) == kRefusal) refused = true;
+      if (test::Row(s, s.CursorRow() - 1) == c.refusal) refused = true;
     };
     // The refusal's key, then the menu again: quit.
     script.Type(std::string(c.key) + "xq");

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/doorfs/dos_error.h"
@@ -250,6 +251,67 @@ TEST_F(PublishSiteTest, RefusesEveryFolderThatIsNotAPublishedSite) {
   EXPECT_EQ(ReadFile(place / "file"), "a file");
   EXPECT_EQ(door.Names(), doorFiles);
   EXPECT_EQ(Names(place), (std::set<std::string>{"file", "mine"}));
+}
+
+// Enough rooms for the pages to be made on every thread: gaps, rooms above
+// the count, options to missing and unwritten rooms, many authors.
+void WriteLargeDoor(const TempDoor& door) {
+  constexpr int kRooms = 1200;
+  door.WriteCount(kRooms - 10);
+  door.WriteLines("VAK.CFG", {"SYSOPFIRST Ann", "SYSOPLAST Lee"});
+  for (int room = 1; room <= kRooms; ++room) {
+    if (room % 17 == 0) continue;
+    std::string n = std::to_string(room);
+    door.WriteRoom(room, "Room `" + std::to_string(room % 10) + n, {"Text of " + n + "."},
+                   {{"On", std::to_string(room + 1)}, {"Far", std::to_string(room * 7 % 1500)},
+                    {"Later", "0"}},
+                   "Author " + std::to_string(room % 41));
+  }
+}
+
+std::map<std::string, std::string> SiteFiles(const fs::path& site) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(site))
+    files[entry.path().filename()] = ReadFile(entry.path());
+  return files;
+}
+
+TEST_F(PublishSiteTest, PagesMadeAtOnceAreThoseMadeOneAtATimeInRoomOrder) {
+  TempDoor large;
+  WriteLargeDoor(large);
+  // Each made in a child of this process, so that both start from the
+  // same state of Graphviz: its layouts differ from one to the next in
+  // one process.
+  std::map<std::string, std::string> sites[2];
+  for (bool oneAtATime : {true, false}) {
+    fs::path site = place / (oneAtATime ? "in-order" : "at-once");
+    EXPECT_EQ(RunInChild([&] {
+                std::ostringstream diagnostics;
+                PublishOptions options;
+                options.oneAtATime = oneAtATime;
+                size_t pages = PublishSite(large.dir(), site, diagnostics, options).pages;
+                return pages == 1190 - 1190 / 17 ? "" : std::to_string(pages) + " pages";
+              }),
+              "");
+    sites[oneAtATime] = SiteFiles(site);
+  }
+  ASSERT_EQ(sites[0].size(), sites[1].size());
+  for (const auto& [name, bytes] : sites[1]) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(sites[0].count(name));
+    EXPECT_TRUE(sites[0][name] == bytes);  // the pages are long: no dump of both
+  }
+
+  // A room that cannot be read among them fails the publish as in order,
+  // and the previous site stays.
+  fs::path site = place / "at-once";
+  std::string before = ReadFile(site / "room1.html");
+  fs::remove(fs::path(large.path()) / "RM700.VAK");
+  fs::create_directory(fs::path(large.path()) / "RM700.VAK");
+  std::ostringstream diagnostics;
+  EXPECT_THROW(PublishSite(large.dir(), site, diagnostics), RunTimeError);
+  EXPECT_EQ(ReadFile(site / "room1.html"), before);
+  EXPECT_EQ(Names(place), (std::set<std::string>{"at-once", "in-order"}));
 }
 
 TEST_F(PublishSiteTest, FailedPublishLeavesThePreviousSiteAndNoFolderBehind) {
