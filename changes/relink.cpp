@@ -13,30 +13,23 @@ namespace vak {
 
 namespace {
 
-// Rooms read and relinked at once before they are staged in order: enough
-// for the threads, little memory (a changed room is held as its new bytes).
-constexpr long kRoomsInBlock = 1024;
+// Rooms read, relinked and staged at once before their steps are listed
+// in order: enough for the threads, little memory (a step per room).
+constexpr long kRoomsInBlock = 256;
+constexpr size_t kLeastRoomsPerThread = 16;
 
-struct RelinkedRoom {
-  std::optional<std::string> bytes;  // the new bytes, when the room changes
-  RoomMark asRead;
-  mode_t mode = 0;
-};
-
-RelinkedRoom ReadAndRelink(const DoorDir& door, const std::string& spelling,
-                           const Relink& relink) {
-  RelinkedRoom room;
+// The room's step when it changes: its new bytes are staged at once.
+std::optional<JournalStep> ReadAndRelink(const DoorDir& door, long room,
+                                         const std::string& spelling, const ChangeSet& changes) {
   std::string bytes;
   ReadExactFile(door, spelling, bytes);
-  room.bytes = RelinkedBytes(bytes, relink);
-  if (!room.bytes) return room;
-  room.asRead = MarkOf(bytes);
+  std::optional<std::string> relinked = RelinkedBytes(bytes, changes.relink());
+  if (!relinked) return std::nullopt;
   // Asked only of the few rooms rewritten: the new file keeps the old
   // one's permission bits, and a read-only room stays as it is.
   std::optional<mode_t> mode = ExactFileMode(door, spelling);
   if (!mode) throw RunTimeError(dos::kFileNotFound);
-  room.mode = *mode;
-  return room;
+  return changes.Stage(static_cast<size_t>(room), spelling, *mode, *relinked, MarkOf(bytes));
 }
 
 }  // namespace
@@ -48,23 +41,24 @@ void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long fi
   auto deleted = [&](long room) {
     return std::find(relink.cleared.begin(), relink.cleared.end(), room) != relink.cleared.end();
   };
-  std::vector<RelinkedRoom> block;
+  std::vector<std::optional<JournalStep>> block;
   for (long start = first; start <= last; start += kRoomsInBlock) {
     const long end = std::min(last, start + kRoomsInBlock - 1);
-    block.assign(static_cast<size_t>(end - start + 1), RelinkedRoom{});
+    block.assign(static_cast<size_t>(end - start + 1), std::nullopt);
     // A room that cannot be read throws the error the reads in order meet
-    // first, before any room of the block is staged.
-    MakeThrowingCallsAtOnce(block.size(), [&](size_t i) {
-      const long room = start + static_cast<long>(i);
-      if (rooms.Exists(room) && !deleted(room))
-        block[i] = ReadAndRelink(door, rooms.Spelling(room), relink);
-    });
+    // first, before any step of the block is listed.
+    MakeThrowingCallsAtOnce(
+        block.size(),
+        [&](size_t i) {
+          const long room = start + static_cast<long>(i);
+          if (rooms.Exists(room) && !deleted(room))
+            block[i] = ReadAndRelink(door, room, rooms.Spelling(room), changes);
+        },
+        kLeastRoomsPerThread);
     for (long room = start; room <= end; ++room) {
-      RelinkedRoom& relinked = block[static_cast<size_t>(room - start)];
-      if (relinked.bytes)
-        changes.Replace(rooms.Spelling(room), relinked.mode, *relinked.bytes, relinked.asRead);
-      after(room, relinked.bytes.has_value());
-      relinked = RelinkedRoom{};
+      const std::optional<JournalStep>& step = block[static_cast<size_t>(room - start)];
+      if (step) changes.AddStaged(*step);
+      after(room, step.has_value());
     }
   }
 }

@@ -19,6 +19,10 @@ namespace {
 constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
                                                  std::chrono::milliseconds(250)};
 
+// A batch's replacements each wait for the disk: a few make a thread worth
+// starting.
+constexpr size_t kLeastReplacementsPerThread = 16;
+
 // A restaging of step i, the k-th, is the staged file "N<i>.<k>" and its
 // record "A<i>.<k>", which holds the step's line as it then stands.
 constexpr char kRestagedFile = 'N';
@@ -112,7 +116,7 @@ void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& 
   std::vector<const std::pair<JournalStep, size_t>*> replacements;
   for (const auto& step : steps)
     if (step.first.kind == StepKind::kReplace) replacements.push_back(&step);
-  if (ThreadsForCalls(replacements.size()) == 1) {
+  if (ThreadsForCalls(replacements.size(), kLeastReplacementsPerThread) == 1) {
     for (const auto& [step, index] : steps) Apply(step, index);
     return;
   }
@@ -125,7 +129,8 @@ void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& 
       replacements.size(), [&](size_t i) -> std::optional<Failure> {
         const auto& [step, index] = *replacements[i];
         return RetriedFailure([&] { return TryReplaceAlone(step, index); });
-      });
+      },
+      kLeastReplacementsPerThread);
   if (failure) Stop(*failure);
   for (const auto& [step, index] : steps)
     if (step.kind != StepKind::kReplace) Apply(step, index);

@@ -12,13 +12,11 @@ namespace vak {
 namespace {
 
 constexpr size_t kMostThreads = 8;
-// Below this many calls per thread, starting one costs more than it saves.
-constexpr size_t kLeastCallsPerThread = 128;
 
 }  // namespace
 
-size_t ThreadsForCalls(size_t count) {
-  return std::clamp<size_t>(count / kLeastCallsPerThread, 1, kMostThreads);
+size_t ThreadsForCalls(size_t count, size_t leastPerThread) {
+  return std::clamp<size_t>(count / leastPerThread, 1, kMostThreads);
 }
 
 void RunShares(size_t threads, const std::function<void(size_t)>& share) {
@@ -37,11 +35,12 @@ void RunShares(size_t threads, const std::function<void(size_t)>& share) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-void MakeThrowingCallsAtOnce(size_t count, const std::function<void(size_t)>& call) {
+void MakeThrowingCallsAtOnce(size_t count, const std::function<void(size_t)>& call,
+                             size_t leastPerThread) {
   std::mutex guard;
   std::atomic<size_t> lowestThrown{count};
   std::exception_ptr thrown;
-  const size_t threads = ThreadsForCalls(count);
+  const size_t threads = ThreadsForCalls(count, leastPerThread);
   RunShares(threads, [&](size_t share) {
     for (size_t i = share; i < count && i <= lowestThrown.load(); i += threads) {
       try {

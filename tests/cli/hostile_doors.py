@@ -161,9 +161,12 @@ def case_map_never_lands_in_the_door(args):
     name at all); elsewhere the map is written."""
     with Door(args) as door:
         before = tree(door.path)
+        through = os.path.join(door.top, "through")
+        os.symlink(door.path, through)
         # (the name from the door folder, status)
         table = [("NEW.SVG", 1), ("./MAP.png", 1), ("../door/graph.dot", 1),
-                 (os.path.join(door.path, "ROOMS.SVG"), 1), ("RM1.VAK", 2), ("vak.dat", 2)]
+                 (os.path.join(door.path, "ROOMS.SVG"), 1), (os.path.join(through, "x.svg"), 1),
+                 ("RM1.VAK", 2), ("vak.dat", 2)]
         for cwd in (door.path, door.top):
             for name, status in table:
                 if cwd == door.top and not name.startswith("/"):
