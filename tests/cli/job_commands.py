@@ -601,6 +601,9 @@ def case_progress_on_terminal(args):
     none. Export, import and publish count their files and pages, an
     import the rooms put in place as well."""
     need_strace()
+    # Compaction reads its rooms on up to eight threads: each open is made
+    # slower for it to take seconds too.
+    slower = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=8000"]
     # (options, command, the job's line, bar shown, the pack exported first)
     table = [
         ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True, False),
@@ -618,7 +621,8 @@ def case_progress_on_terminal(args):
                                   capture_output=True, text=True, stdin=subprocess.DEVNULL)
             check(done.returncode == 0, f"the pack was not exported: {done.stderr}")
         words = [os.path.join(pane.root, word) if word == "SITE" else word for word in command]
-        pane.arguments = (*SLOW_OPEN, os.path.abspath(args.vakedit), *options, "-C", pane.door,
+        slowing = slower if command == ["compact"] else SLOW_OPEN
+        pane.arguments = (*slowing, os.path.abspath(args.vakedit), *options, "-C", pane.door,
                           *words)
         with pane:
             seen = False
