@@ -46,20 +46,18 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
   WholeChangeProgress whole(progress, changes);
   int16_t missing = 0;
   const size_t total = oldCount > 0 ? static_cast<size_t>(oldCount) : 0;
-  for (long room = 1; room <= oldCount; ++room) {
-    whole.Step(static_cast<size_t>(room - 1), total);
+  RelinkRoomsInOrder(door, rooms, 1, oldCount, changes, [&](long room, bool) {
+    whole.Step(static_cast<size_t>(room), total);
     if (!rooms.Exists(room)) {
       ++missing;
       whole.Gap();
-      continue;
+      return;
     }
-    std::string spelling = rooms.Spelling(room);
-    RelinkRoom(door, spelling, changes.relink(), changes);
-    if (missing == 0) continue;
+    if (missing == 0) return;
     // A new name in capitals, the only spelling DOS nodes find.
-    changes.Move(spelling, "RM" + FormatInteger(room - missing) + ".VAK");
+    changes.Move(rooms.Spelling(room), "RM" + FormatInteger(room - missing) + ".VAK");
     ++result.roomsMoved;
-  }
+  });
   const int16_t newCount = static_cast<int16_t>(oldCount - missing);
   changes.SetRoomCount(oldCount, newCount);
   whole.Step(total, total);

@@ -55,14 +55,14 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
     if (!rooms.Exists(room)) continue;
     const std::string spelling = rooms.Spelling(room);
     changes.Remove(spelling);
-    files.emplace_back(spelling, IdentifyFile(door, spelling));
+    files.emplace_back(spelling, IdentifyExactFile(door, spelling));
   }
   if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
   AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
   whole.Finished();
   result.count = applied.countRead ? applied.count : count;
   for (const auto& [spelling, file] : files) {
-    if (file && IdentifyFile(door, spelling) == file) {
+    if (file && IdentifyExactFile(door, spelling) == file) {
       result.outcome = {ChangeEnd::kFailed,
                         spelling + " could not be deleted; every link to it was cleared.", false};
       return;

@@ -16,7 +16,8 @@ namespace {
 
 // Finding is mostly opening and reading small files: more workers than a
 // check, which also joins every link into a graph.
-constexpr StretchLimits kSearchLimits{.mostWorkers = 8, .leastStretch = 1024};
+constexpr StretchLimits kSearchLimits{
+    .mostWorkers = 8, .leastStretch = 1024, .stretchesPerWorker = 8};
 
 struct SearchStretch {
   RoomStretchBounds bounds;
@@ -104,7 +105,7 @@ DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
   for (const RoomStretchBounds& bounds : SplitRoomNumbers(rooms, highest, total, kSearchLimits))
     stretches.emplace_back().bounds = bounds;
   RunStretches(
-      stretches.size(),
+      stretches.size(), WorkersFor(total, kSearchLimits),
       [&](size_t i) {
         stretches[i].search.emplace(search);
         SearchStretchOfRooms(read, stretches[i]);

@@ -56,7 +56,7 @@ std::optional<DoorWorkResult> Refused(const ProgramLock& lock) {
 }  // namespace
 
 DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
-                        const std::function<void()>& work) {
+                           const std::function<void()>& work) {
   switch (needs.lock) {
     case DoorLock::kNone:
       if (needs.recoverFirst) RecoverWhileNoOtherCopyWorks(door, face);

@@ -78,6 +78,6 @@ struct DoorWorkResult {
 // first when they say so, and runs the work holding the lock. Unless the
 // work ran, nothing was read or changed.
 DoorWorkResult RunDoorWork(const DoorDir& door, const DoorNeeds& needs, const DoorWorkFace& face,
-                        const std::function<void()>& work);
+                           const std::function<void()>& work);
 
 }  // namespace vak

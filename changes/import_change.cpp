@@ -12,6 +12,7 @@
 #include "changes/import_steps.h"
 #include "changes/pack_name.h"
 #include "platform/archive/archivers.h"
+#include "platform/archive/unpack_archive.h"
 #include "platform/doorfs/folder_ops.h"
 #include "store/change_generation.h"
 #include "store/node_table.h"
@@ -117,6 +118,12 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
   if (!door.FileExists(result.packPath)) {
     result.outcome =
         RefusedOutcome("PACK holds no pack " + std::string(name) + ".PAK; nothing was changed.");
+    return result;
+  }
+  // Which of two files for one room would become the room is no choice to
+  // make for the sysop, nor one PKUNZIP would make the same way each time.
+  if (std::optional<std::string> twice = RoomSpelledTwiceIn(door, result.packPath)) {
+    result.outcome = RefusedOutcome(*twice + "; nothing was changed.");
     return result;
   }
   // The import renumbers every room; a node writing a page would link its

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "changes/calls_at_once.h"
+#include "platform/doorfs/calls_at_once.h"
 #include "changes/import_plan.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/dos_names.h"
@@ -61,7 +61,7 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
     staged.erase(at);
   }
   RequireExactWorkFolders(door, StagedPath("RM1.VAK"));
-  return MakeCallsAtOnce(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+  return MakeCallsAtOnce<ImportStepFailed>(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const auto& [from, room] = moves[i];
     if (int err = TryRenameInCheckedFolders(door, from, *room))
       return FailedOn(*room, "replaced", err);
@@ -87,7 +87,7 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
       others.emplace_back(name);
   });
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
-  return MakeCallsAtOnce(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+  return MakeCallsAtOnce<ImportStepFailed>(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const std::string& name = others[i];
     int err = TryRemoveExactFile(door, name);
     if (err == 0 || err == ENOENT || err == EISDIR) return std::nullopt;

@@ -102,7 +102,7 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     }
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
-    changes.Replace(spelling, *mode, bytes, asRead);
+    changes.Replace(spelling, *mode, bytes, MarkOf(asRead));
   }
 }
 

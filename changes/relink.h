@@ -2,7 +2,7 @@
 // each room read once and its relinked bytes staged in the change.
 #pragma once
 
-#include <string>
+#include <functional>
 
 #include "changes/room_directory.h"
 #include "store/change_outcome.h"
@@ -11,10 +11,15 @@
 
 namespace vak {
 
-// Reads one room file once and stages its RelinkedBytes, if any. True when
-// staged.
-bool RelinkRoom(const DoorDir& door, const std::string& spelling, const Relink& relink,
-                ChangeSet& changes);
+// Every room first to last but those the change deletes (its cleared
+// numbers) is read once and relinked by the change's relink, on several
+// threads; in ascending order each changed room is then staged and each
+// number handed to after (true when its room was staged). A room that
+// cannot be read stops it there, as the reads one by one would. Only a
+// block of rooms is held at a time.
+void RelinkRoomsInOrder(const DoorDir& door, const RoomDirectory& rooms, long first, long last,
+                        ChangeSet& changes,
+                        const std::function<void(long room, bool staged)>& after);
 
 // Every existing room 1 to count but the rooms deleted (the change's
 // cleared numbers), in ascending order: each link line that reads exactly

@@ -22,16 +22,25 @@ struct RoomStretchBounds {
 struct StretchLimits {
   size_t mostWorkers = 4;
   long leastStretch = 4096;
+  // More stretches than workers, each worker taking the next stretch
+  // nobody has taken: a worker the machine holds back then holds back
+  // only the stretch in its hands.
+  size_t stretchesPerWorker = 1;
 };
+
+// How many workers the door's rooms are worth.
+size_t WorkersFor(long total, StretchLimits limits);
 
 // Splits 1..highest (holding total rooms) into stretches for the workers.
 std::vector<RoomStretchBounds> SplitRoomNumbers(const RoomDirectory& rooms, RoomNumber highest,
                                                 long total, StretchLimits limits);
 
-// Runs work(i) for each of count stretches on a thread of its own, calling
-// whileWaiting about ten times a second until all are done; a worker's
-// exception is thrown again here once every worker has stopped.
-void RunStretches(size_t count, const std::function<void(size_t)>& work,
+// Runs work(i) for each of count stretches on workers threads (each
+// taking the next stretch not yet taken), calling whileWaiting about ten
+// times a second until all are done; a worker's exception is thrown again
+// here once every worker has stopped, and the stretches not yet taken are
+// left.
+void RunStretches(size_t count, size_t workers, const std::function<void(size_t)>& work,
                   const std::function<void()>& whileWaiting);
 
 }  // namespace vak

@@ -113,12 +113,19 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
   DeleteRequest request{.rooms = deleted,
                         .compact = options.compact,
                         .renumberingConfirmed = options.force,
-                        .remove = [&](const std::string& spelling) {
-                          DeleteWithDel(door, spelling, [&](std::string_view text) {
-                            if (delSaid.empty()) delFile = spelling;
-                            delSaid += text;
-                          });
-                        }};
+                        .remove = {}};
+  // One room goes through DEL, as the browser's D removes it, and what DEL
+  // says of a room it cannot delete is passed on. Many rooms are removed
+  // by their exact names, as DEL removes them (a read-only room stays,
+  // found by the change and named), since each DEL lists the whole door to
+  // match its name: 500 rooms of 30,000 would cost 500 listings.
+  if (deleted.size() == 1)
+    request.remove = [&](const std::string& spelling) {
+      DeleteWithDel(door, spelling, [&](std::string_view text) {
+        if (delSaid.empty()) delFile = spelling;
+        delSaid += text;
+      });
+    };
   RoomDeletion deletion = WithJobProgress(
       context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
   if (deletion.outcome.end == ChangeEnd::kFailed && !delSaid.empty())

@@ -115,7 +115,7 @@ std::vector<RoomStretch> ReadRooms(RoomsRead& read, RoomNumber highest, long tot
     stretch.last = bounds.last;
   }
   RunStretches(
-      stretches.size(), [&](size_t i) { ReadStretch(read, stretches[i]); },
+      stretches.size(), stretches.size(), [&](size_t i) { ReadStretch(read, stretches[i]); },
       [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);
   return stretches;

@@ -183,7 +183,7 @@ DoorStats CountDoor(const DoorDir& door, const StatsProgress& progress) {
   for (const RoomStretchBounds& bounds : SplitRoomNumbers(rooms, highest, total, {}))
     stretches.emplace_back().bounds = bounds;
   RunStretches(
-      stretches.size(), [&](size_t i) { CountStretch(read, stretches[i]); },
+      stretches.size(), stretches.size(), [&](size_t i) { CountStretch(read, stretches[i]); },
       [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);
   DoorStats stats;

@@ -100,6 +100,11 @@ int WriteMapFile(const CliContext& context, const std::string& path, const std::
     context.err << FileDiagnosticLine(path, "write", errno) << "\n";
     return exit_status::kFailed;
   }
+  PathKind folderKind = PathKind::kMissing;
+  if (int err = LookThroughPath(MapFolderOf(path), folderKind); err || folderKind != PathKind::kFolder) {
+    context.err << FileDiagnosticLine(path, "write", err ? err : ENOENT) << "\n";
+    return exit_status::kFailed;
+  }
   const DoorDir folder(MapFolderOf(path));
   ReplacementFile file(folder, path.substr(path.rfind('/') + 1));
   int err = file.TryCreate();

@@ -3,9 +3,11 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "text/number_rule.h"
 
@@ -13,15 +15,16 @@ namespace vak {
 
 namespace {
 
-// Colours of the marks, one place for the map and its legend.
+// Colours of the marks, one place for the map and its legend. Red and grey
+// text reads on white and on the missing box's pink (4.5:1 at least).
 constexpr const char* kEntranceFill = "#ffe680";
 constexpr const char* kOrphanFill = "#d9d9d9";
 constexpr const char* kAboveCountFill = "#f2c6f2";
 constexpr const char* kWritingFill = "#cfe3ff";
 constexpr const char* kWritingLine = "#1f5fbf";
 constexpr const char* kMissingFill = "#ffd6d6";
-constexpr const char* kWarning = "#d00000";
-constexpr const char* kQuiet = "#909090";
+constexpr const char* kWarning = "#b00000";
+constexpr const char* kQuiet = "#767676";
 
 std::string Number(long n) {
   return FormatInteger(n);
@@ -316,12 +319,49 @@ void RemoveOverlaps(GVC_t* context, Agraph_t* graph, const char* overlap) {
   LayOut(context, graph, "nop");
 }
 
+// Pairs of boxes that overlap, counted up to `enough`.
+size_t OverlappingBoxes(Agraph_t* graph, size_t enough) {
+  struct Box {
+    double left, right, bottom, top;
+  };
+  std::vector<Box> boxes;
+  for (Agnode_t* node = agfstnode(graph); node; node = agnxtnode(graph, node)) {
+    pointf centre = ND_coord(node);
+    boxes.push_back({centre.x - ND_lw(node), centre.x + ND_rw(node), centre.y - ND_ht(node) / 2,
+                     centre.y + ND_ht(node) / 2});
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+  size_t pairs = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].left < boxes[i].right; ++j) {
+      if (boxes[j].bottom < boxes[i].top && boxes[i].bottom < boxes[j].top && ++pairs >= enough)
+        return pairs;
+    }
+  }
+  return pairs;
+}
+
 // Thousands of rooms: Graphviz's removal of overlaps (prism) would take
-// minutes, each of its rounds a triangulation of every box; a few rounds
-// part nearly every box, and the few still touching are then moved apart,
-// each by the least that frees it (vpsc), keeping the map's shape.
+// minutes, each of its rounds a triangulation of every box. A few rounds
+// part nearly every box; those still touching are then moved apart, each
+// by the least that frees it (vpsc), keeping the map's shape: seconds for
+// a thousand pairs among 30,000 boxes, but minutes for a quarter of the
+// boxes. With that many left, prism's rounds go on to the end from where
+// they stopped, as slowly as ever but still in the map's shape.
 constexpr const char* kLargeMapRounds = "prism20";
-constexpr const char* kLargeMapFinish = "vpsc";
+constexpr size_t kBoxesPerFewOverlaps = 10;
+
+void RemoveLargeMapOverlaps(GVC_t* context, Agraph_t* graph) {
+  RemoveOverlaps(context, graph, kLargeMapRounds);
+  size_t few = std::max<size_t>(1, static_cast<size_t>(agnnodes(graph)) / kBoxesPerFewOverlaps);
+  size_t left = OverlappingBoxes(graph, few);
+  if (left == 0) return;
+  if (left < few) return RemoveOverlaps(context, graph, "vpsc");
+  // Already spread: no scaling up before the rounds.
+  agsafeset(graph, const_cast<char*>("overlap_scaling"), const_cast<char*>("0"),
+            const_cast<char*>(""));
+  RemoveOverlaps(context, graph, "prism");
+}
 
 void LayOutTimed(GVC_t* context, Agraph_t* graph, const MapStyle& style, MapTimes& times) {
   Clock::time_point start = Clock::now();
@@ -333,8 +373,7 @@ void LayOutTimed(GVC_t* context, Agraph_t* graph, const MapStyle& style, MapTime
   LayOut(context, graph, "sfdp");
   times.layout = SecondsSince(start);
   start = Clock::now();
-  RemoveOverlaps(context, graph, kLargeMapRounds);
-  RemoveOverlaps(context, graph, kLargeMapFinish);
+  RemoveLargeMapOverlaps(context, graph);
   times.overlap = SecondsSince(start);
 }
 

@@ -1,7 +1,5 @@
 #include "publish/page_text.h"
 
-#include <utility>
-
 #include "text/cp437.h"
 #include "text/number_rule.h"
 #include "text/utf8.h"
@@ -59,8 +57,18 @@ void PageText::OpenSpan() {
   CloseSpan();
   html_ += "<span class=\"c" + FormatInteger(colour_ & 0x0F);
   if (colour_ > 15) html_ += " blink";
+  if (!part_.empty()) {
+    html_ += ' ';
+    html_ += part_;
+  }
   html_ += "\">";
   spanColour_ = colour_;
+}
+
+void PageText::SetPart(std::string_view part) {
+  if (part == part_) return;
+  CloseSpan();
+  part_ = part;
 }
 
 void PageText::WriteGlyphs(std::string_view bytes) {
@@ -122,10 +130,14 @@ const std::string& PageText::Html() {
   return html_;
 }
 
-std::string PageText::TakeHtml() {
+void PageText::WriteMarkup(std::string_view markup) {
   CloseSpan();
+  html_ += markup;
+}
+
+void PageText::WriteBlockBreak(std::string_view markup) {
+  WriteMarkup(markup);
   column_ = 0;
-  return std::exchange(html_, std::string());
 }
 
 }  // namespace vak

@@ -11,9 +11,13 @@ namespace vak {
 
 class PageText {
  public:
+  PageText() { html_.reserve(4096); }  // a room's page, in one buffer
   // A colour value as the console takes it: 0-15, or above 15 for
   // (value mod 16) blinking.
   void SetColour(int colour) { colour_ = colour & 0xFF; }
+  // A class of the site's own that the colour spans of what follows carry
+  // too (a part of the header the style sheet places), "" for none.
+  void SetPart(std::string_view part);
 
   // Room bytes, each shown as its glyph.
   void WriteGlyphs(std::string_view bytes);
@@ -31,9 +35,11 @@ class PageText {
   void WriteNote(std::string_view text);
 
   const std::string& Html();
-  // The HTML so far, for one block of the page; the next block starts on
-  // a fresh row in the colour in force.
-  std::string TakeHtml();
+  // Markup of the site's own between runs of glyphs (never room text).
+  void WriteMarkup(std::string_view markup);
+  // Markup that ends one block of rows and starts the next: the next block
+  // starts on a fresh row in the colour in force.
+  void WriteBlockBreak(std::string_view markup);
 
  private:
   void CloseSpan();
@@ -43,6 +49,7 @@ class PageText {
   std::string html_;
   int colour_ = 7;
   int spanColour_ = -1;  // colour of the open span, -1 when none is open
+  std::string_view part_;
   int column_ = 0;       // glyphs on the current row
 };
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "changes/calls_at_once.h"
+#include "platform/doorfs/calls_at_once.h"
 #include "changes/room_directory.h"
 #include "map/door_graph.h"
 #include "map/map_render.h"

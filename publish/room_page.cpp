@@ -46,18 +46,20 @@ int LastNonBlank(const Screen& screen, int row) {
   return last;
 }
 
-// Cells of a row wrapped in a span of the site's own, for the style sheet.
-std::string CellSpan(PageText& text, const Screen& screen, int row, int from, int to,
-                     std::string_view classes) {
+// Cells of a row whose spans carry the class of their part of the header.
+void WritePart(PageText& text, const Screen& screen, int row, int from, int to,
+               std::string_view part) {
+  text.SetPart(part);
   WriteCells(text, screen, row, from, to);
-  return "<span class=\"" + std::string(classes) + "\">" + text.TakeHtml() + "</span>";
+  text.SetPart("");
 }
 
 // Rows 1 to 3 of the screen as the page display leaves them, so long
 // titles and their overlaps come out as callers see them. Where the title
 // and the author stand apart, the blanks before them are marked, so that a
-// narrow screen can leave them out and centre the text instead.
-std::string HeaderHtml(PageText& text, RoomNumber room, const RoomLines& lines) {
+// narrow screen can leave them out and centre the text instead. The title
+// and the author are each drawn in one colour, so each is one span.
+void WriteHeader(PageText& text, RoomNumber room, const RoomLines& lines) {
   NoKeys keys;
   Console console(keys);
   console.SetTextColour(kTextColour);
@@ -67,34 +69,32 @@ std::string HeaderHtml(PageText& text, RoomNumber room, const RoomLines& lines) 
                  ColourFromLine(HeaderLine(lines, 2)), author);
   const Screen& screen = console.screen();
 
-  std::string html = "<h1 class=\"row\">";
+  text.WriteBlockBreak("<h1>");
   const int numberEnd = static_cast<int>(("Room # " + FormatInteger(room)).size());
   const int titleStart = CentredColumn(title.size());
   const int titleEnd = LastNonBlank(screen, 1);
   const bool titleApart = title.size() < kCentredLength && titleStart > numberEnd + 1;
   if (titleApart && titleEnd >= titleStart) {
-    html += CellSpan(text, screen, 1, 1, numberEnd, "number") +
-            CellSpan(text, screen, 1, numberEnd + 1, titleStart - 1, "pad") +
-            CellSpan(text, screen, 1, titleStart, titleEnd, "title");
+    WritePart(text, screen, 1, 1, numberEnd, "number");
+    WritePart(text, screen, 1, numberEnd + 1, titleStart - 1, "pad");
+    WritePart(text, screen, 1, titleStart, titleEnd, "title");
   } else {
     WriteCells(text, screen, 1, 1, titleEnd);
-    html += text.TakeHtml();
   }
-  html += "</h1>\n";
   const int authorStart = CentredColumn(author.size() + 3);
   const int authorEnd = LastNonBlank(screen, 2);
   if (title.size() < kCentredLength && author.size() + 3 < kCentredLength && authorStart > 1) {
-    html += "<p class=\"row byline\">" + CellSpan(text, screen, 2, 1, authorStart - 1, "pad") +
-            CellSpan(text, screen, 2, authorStart, authorEnd, "author");
+    text.WriteBlockBreak("</h1>\n<p class=\"byline\">");
+    WritePart(text, screen, 2, 1, authorStart - 1, "pad");
+    WritePart(text, screen, 2, authorStart, authorEnd, "author");
   } else {
+    text.WriteBlockBreak("</h1>\n<p>");
     WriteCells(text, screen, 2, 1, authorEnd);
-    html += "<p class=\"row\">" + text.TakeHtml();
   }
-  html += "</p>\n<p class=\"row\">";
+  text.WriteBlockBreak("</p>\n<p>");
   WriteCells(text, screen, 3, 1, LastNonBlank(screen, 3));
-  html += text.TakeHtml() + "</p>\n";
+  text.WriteBlockBreak("</p>\n");
   text.SetColour(kTextColour);
-  return html;
 }
 
 // What one body line shows: plain text, and how many options it holds.
@@ -222,24 +222,26 @@ struct BodyWalk {
 
   // The body up to the options standing together at its end, as the rows
   // of a preformatted block (its first line break is the parser's).
-  std::string TextHtml(size_t end) {
-    if (next >= end) return "";
+  void WriteText(size_t end) {
+    if (next >= end) return;
+    text.WriteBlockBreak("<pre class=\"body\">\n");
     while (next < end) {
       WriteRow(TakeLine());
       text.WriteLineEnd();
     }
-    return "<pre class=\"body\">\n" + text.TakeHtml() + "</pre>\n";
+    text.WriteBlockBreak("</pre>\n");
   }
 
   // The options at the end, one list item each.
-  std::string OptionListHtml() {
-    if (next >= lines.size()) return "";
-    std::string html = "<ol class=\"options\">\n";
+  void WriteOptionList() {
+    if (next >= lines.size()) return;
+    text.WriteBlockBreak("<ol class=\"options\">\n");
     while (next < lines.size()) {
+      text.WriteBlockBreak("<li>");
       WriteRow(TakeLine());
-      html += "<li>" + text.TakeHtml() + "</li>\n";
+      text.WriteBlockBreak("</li>\n");
     }
-    return html + "</ol>\n";
+    text.WriteBlockBreak("</ol>\n");
   }
 };
 
@@ -262,7 +264,7 @@ std::string PageHead(std::string_view utf8Title) {
          "\">\n</head>\n<body>\n";
 }
 
-std::string PageEnd() {
+std::string_view PageEnd() {
   return "<nav class=\"site\"><a href=\"index.html\">Contents</a> <a href=\"map.html\">Map</a> "
          "<a href=\"authors.html\">Authors</a></nav>\n</body>\n</html>\n";
 }
@@ -270,15 +272,21 @@ std::string PageEnd() {
 std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNames& names,
                          const SiteRooms& site) {
   PageText text;
-  std::string screen = HeaderHtml(text, room, lines);
+  WriteHeader(text, room, lines);
   BodyWalk walk{text, lines, names, site};
-  screen += walk.TextHtml(OptionListStart(lines));
-  screen += walk.OptionListHtml();
+  walk.WriteText(OptionListStart(lines));
+  walk.WriteOptionList();
   std::string title = "Room " + FormatInteger(room);
   std::string shownTitle = Utf8OfRoomText(WithoutMarkup(HeaderLine(lines, 1)));
   if (!shownTitle.empty()) title += ", " + shownTitle;
-  return PageHead(title + " - " + site.doorName) + "<main>\n<div class=\"screen\">\n" + screen +
-         "</div>\n</main>\n" + PageEnd();
+  std::string page = PageHead(title + " - " + site.doorName);
+  const std::string& screen = text.Html();
+  page.reserve(page.size() + screen.size() + 256);
+  page += "<main>\n<div class=\"screen\">\n";
+  page += screen;
+  page += "</div>\n</main>\n";
+  page += PageEnd();
+  return page;
 }
 
 }  // namespace vak

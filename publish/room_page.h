@@ -30,6 +30,6 @@ std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNam
 // The head of every page of the site, up to and including <body>.
 std::string PageHead(std::string_view utf8Title);
 // The links every page ends with, and the end of the page.
-std::string PageEnd();
+std::string_view PageEnd();
 
 }  // namespace vak

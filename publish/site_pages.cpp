@@ -20,15 +20,25 @@ std::string Escaped(std::string_view utf8) {
   return html;
 }
 
-std::string RoomLink(const ContentsRoom& room) {
-  std::string html = "<a href=\"" + RoomPageName(room.room) + "\"><span class=\"number\">" +
-                     FormatInteger(room.room) + "</span>";
-  if (!room.title.empty()) html += " " + Escaped(Utf8OfRoomText(room.title));
-  return html + "</a>";
+void AppendRoomLink(std::string& html, const ContentsRoom& room) {
+  html += "<a href=\"";
+  html += RoomPageName(room.room);
+  html += "\"><span class=\"number\">";
+  html += FormatInteger(room.room);
+  html += "</span>";
+  if (!room.title.empty()) {
+    html += ' ';
+    AppendEscapedText(html, Utf8OfRoomText(room.title));
+  }
+  html += "</a>";
 }
 
-std::string AuthorName(const std::string& author) {
-  return author.empty() ? std::string("(no name)") : Escaped(Utf8OfRoomText(author));
+void AppendAuthorName(std::string& html, std::string_view author) {
+  if (author.empty()) {
+    html += "(no name)";
+  } else {
+    AppendEscapedText(html, Utf8OfRoomText(author));
+  }
 }
 
 // Each room of the list: its number and title linking to its page, and
@@ -36,9 +46,19 @@ std::string AuthorName(const std::string& author) {
 std::string ContentsList(const std::vector<const ContentsRoom*>& rooms, size_t from, size_t to) {
   std::string html = "<ul class=\"rooms\">\n";
   for (size_t i = from; i < to; ++i) {
-    html += "<li>" + RoomLink(*rooms[i]) + " by " + AuthorName(rooms[i]->author) + "</li>\n";
+    html += "<li>";
+    AppendRoomLink(html, *rooms[i]);
+    html += " by ";
+    AppendAuthorName(html, rooms[i]->author);
+    html += "</li>\n";
   }
   return html + "</ul>\n";
+}
+
+std::string PageClosing(std::string html) {
+  html += "</main>\n";
+  html += PageEnd();
+  return html;
 }
 
 }  // namespace
@@ -94,7 +114,7 @@ std::string IndexPageHtml(const std::string& siteName, const std::vector<Content
           std::string(kAuthorsPageName) + "\">authors</a>.</p>\n";
   if (reachable > 0) html += "<h2>Contents</h2>\n" + ContentsList(order, 0, reachable);
   if (reachable < order.size()) html += "<h2>Other rooms</h2>\n" + ContentsList(order, reachable, order.size());
-  return html + "</main>\n" + PageEnd();
+  return PageClosing(std::move(html));
 }
 
 std::string AuthorsPageHtml(const std::string& siteName, const std::vector<ContentsRoom>& rooms) {
@@ -110,12 +130,17 @@ std::string AuthorsPageHtml(const std::string& siteName, const std::vector<Conte
                      Escaped(siteName) + "</h1>\n<p>" +
                      CountWords(entries.size(), "author", "authors") + ", most rooms first.</p>\n";
   for (const auto& [author, written] : entries) {
-    html += "<h2>" + AuthorName(std::string(author)) + ", " +
-            CountWords(written.size(), "room", "rooms") + "</h2>\n<ul class=\"rooms\">\n";
-    for (const ContentsRoom* room : written) html += "<li>" + RoomLink(*room) + "</li>\n";
+    html += "<h2>";
+    AppendAuthorName(html, author);
+    html += ", " + CountWords(written.size(), "room", "rooms") + "</h2>\n<ul class=\"rooms\">\n";
+    for (const ContentsRoom* room : written) {
+      html += "<li>";
+      AppendRoomLink(html, *room);
+      html += "</li>\n";
+    }
     html += "</ul>\n";
   }
-  return html + "</main>\n" + PageEnd();
+  return PageClosing(std::move(html));
 }
 
 std::string MapPageHtml(const std::string& siteName, const std::string& svg, size_t roomsDrawn,
@@ -128,7 +153,8 @@ std::string MapPageHtml(const std::string& siteName, const std::string& svg, siz
             "\">contents</a> list all " + FormatInteger(static_cast<long>(roomCount)) + ".</p>\n";
   }
   // Focusable, so a keyboard can scroll it.
-  return html + "<div class=\"map\" role=\"region\" aria-label=\"The map\" tabindex=\"0\">\n" + svg + "</div>\n</main>\n" + PageEnd();
+  return PageClosing(html + "<div class=\"map\" role=\"region\" aria-label=\"The map\" tabindex=\"0\">\n" +
+                     svg + "</div>\n");
 }
 
 }  // namespace vak

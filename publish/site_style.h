@@ -30,7 +30,6 @@ body {
   overflow-wrap: anywhere;
 }
 ol.options { list-style: none; margin: 0; padding: 0; }
-.screen .title, .screen .author { white-space: pre-wrap; }
 @media (max-width: 52em) {
   .screen .pad { display: none; }
   .screen .title { display: block; text-align: center; }

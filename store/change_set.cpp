@@ -65,9 +65,18 @@ void ChangeSet::FlushManifest() {
 }
 
 void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-                        std::string_view asRead) {
+                        const RoomMark& asRead) {
+  AddStaged(StageAs("R" + std::to_string(++staged_), spelling, mode, bytes, asRead));
+}
+
+JournalStep ChangeSet::Stage(size_t key, const std::string& spelling, mode_t mode,
+                             std::string_view bytes, const RoomMark& asRead) const {
+  return StageAs("S" + std::to_string(key), spelling, mode, bytes, asRead);
+}
+
+JournalStep ChangeSet::StageAs(const std::string& leaf, const std::string& spelling, mode_t mode,
+                               std::string_view bytes, const RoomMark& asRead) const {
   if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
-  std::string leaf = "R" + std::to_string(++staged_);
   ExactNewFile staged(door_, JournalPath(leaf));
   staged.Write(bytes);
   staged.SetMode(mode);
@@ -75,8 +84,12 @@ void ChangeSet::Replace(const std::string& spelling, mode_t mode, std::string_vi
   JournalStep step{StepKind::kReplace, leaf, spelling};
   step.size = bytes.size();
   step.checksum = StagedChecksum(bytes);
-  step.readSize = asRead.size();
-  step.readChecksum = StagedChecksum(asRead);
+  step.readSize = asRead.size;
+  step.readChecksum = asRead.checksum;
+  return step;
+}
+
+void ChangeSet::AddStaged(const JournalStep& step) {
   AddStep(step);
 }
 

@@ -53,7 +53,15 @@ class ChangeSet {
   // relinked again from those. A read-only room refuses the change, as DOS
   // refuses to create over it.
   void Replace(const std::string& spelling, mode_t mode, std::string_view bytes,
-               std::string_view asRead);
+               const RoomMark& asRead);
+  // Replace in two halves, for rooms read on several threads: Stage writes
+  // the staged file under a leaf named by key (unique in the change, such
+  // as the room's number) and may be called from several threads at once;
+  // AddStaged then lists its step, in the order the steps are to be
+  // applied. A change stages by Replace or by Stage, never by both.
+  JournalStep Stage(size_t key, const std::string& spelling, mode_t mode, std::string_view bytes,
+                    const RoomMark& asRead) const;
+  void AddStaged(const JournalStep& step);
   // Renames a room file to a name that is free.
   void Move(const std::string& from, const std::string& to);
   // Deletes a room file.
@@ -74,6 +82,8 @@ class ChangeSet {
  private:
   void AddStep(const JournalStep& step);
   void FlushManifest();
+  JournalStep StageAs(const std::string& leaf, const std::string& spelling, mode_t mode,
+                      std::string_view bytes, const RoomMark& asRead) const;
 
   const DoorDir& door_;
   const Relink relink_;

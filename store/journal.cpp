@@ -24,6 +24,9 @@ constexpr std::string_view kOlderManifestHeader = "VAKJRNL 1";
 constexpr std::string_view kOperationKey = "OP\t";
 constexpr std::string_view kManifestEnd = "END";
 constexpr std::string_view kUnnamedOperation = "change of the rooms";
+// Steps held at once while a fresh journal is applied: enough to keep the
+// threads busy, little memory.
+constexpr size_t kStepsInBatch = 256;
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -113,6 +116,10 @@ uint64_t StagedChecksum(std::string_view bytes) {
     hash *= 0x100000001b3ull;
   }
   return hash;
+}
+
+RoomMark MarkOf(std::string_view bytes) {
+  return {bytes.size(), StagedChecksum(bytes)};
 }
 
 std::string StepLine(const JournalStep& step) {
@@ -208,19 +215,31 @@ AppliedChanges ApplyJournalSteps(const DoorDir& door, const RemoveRoomFile& remo
   if (resumed) applier.LoadRestaged();
   Relink relink;
   size_t index = 0;
+  // A journal resumed is applied one step at a time in manifest order.
+  const bool inBatches = !resumed;
+  std::vector<std::pair<JournalStep, size_t>> batch;
   while (!reader.AtEnd()) {
     std::string line = reader.ReadWholeLine();
     if (line == kManifestEnd) break;
     if (line.starts_with(kOperationKey)) applier.SetOperation(line.substr(kOperationKey.size()));
     std::optional<JournalStep> step = ParseStepLine(line);
-    if (step) {
-      // The relink lines come before the first step.
-      if (index == 0) applier.SetRelink(relink);
-      applier.Apply(*step, index++);
-    } else {
+    if (!step) {
       ParseRelinkLine(line, relink);
+      continue;
+    }
+    // The relink lines come before the first step.
+    if (index == 0) applier.SetRelink(relink);
+    if (!inBatches) {
+      applier.Apply(*step, index++);
+      continue;
+    }
+    batch.emplace_back(std::move(*step), index++);
+    if (batch.size() == kStepsInBatch) {
+      applier.ApplyBatch(batch);
+      batch.clear();
     }
   }
+  applier.ApplyBatch(batch);
   return applier.Finish();
 }
 

@@ -58,6 +58,13 @@ struct JournalStep {
 // a room that holds its new bytes from one that does not.
 uint64_t StagedChecksum(std::string_view bytes);
 
+// A room's bytes as the journal knows them, without the bytes.
+struct RoomMark {
+  uint64_t size = 0;
+  uint64_t checksum = 0;
+};
+RoomMark MarkOf(std::string_view bytes);
+
 // One manifest line without its line end, and back.
 std::string StepLine(const JournalStep& step);
 std::optional<JournalStep> ParseStepLine(std::string_view line);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/doorfs/calls_at_once.h"
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/room_count.h"
@@ -17,6 +18,10 @@ namespace {
 // for a moment, a disk that had a block free again) is tried twice more.
 constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
                                                  std::chrono::milliseconds(250)};
+
+// A batch's replacements each wait for the disk: a few make a thread worth
+// starting.
+constexpr size_t kLeastReplacementsPerThread = 16;
 
 // A restaging of step i, the k-th, is the staged file "N<i>.<k>" and its
 // record "A<i>.<k>", which holds the step's line as it then stands.
@@ -91,13 +96,57 @@ AppliedChanges StepApplier::Finish() {
   return applied_;
 }
 
-void StepApplier::Retried(const Attempt& attempt) {
+std::optional<StepApplier::Failure> StepApplier::RetriedFailure(const Attempt& attempt) const {
   for (size_t tried = 0;; ++tried) {
     std::optional<Failure> failure = attempt();
-    if (!failure) return;
-    if (failure->damaged || tried == std::size(kPauses))
-      throw JournalStopped(failure->problem, operation_, failure->code, failure->damaged);
+    if (!failure || failure->damaged || tried == std::size(kPauses)) return failure;
     std::this_thread::sleep_for(kPauses[tried]);
+  }
+}
+
+void StepApplier::Retried(const Attempt& attempt) {
+  if (std::optional<Failure> failure = RetriedFailure(attempt)) Stop(*failure);
+}
+
+void StepApplier::Stop(const Failure& failure) const {
+  throw JournalStopped(failure.problem, operation_, failure.code, failure.damaged);
+}
+
+void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& steps) {
+  std::vector<const std::pair<JournalStep, size_t>*> replacements;
+  for (const auto& step : steps)
+    if (step.first.kind == StepKind::kReplace) replacements.push_back(&step);
+  if (ThreadsForCalls(replacements.size(), kLeastReplacementsPerThread) == 1) {
+    for (const auto& [step, index] : steps) Apply(step, index);
+    return;
+  }
+  // The probe hears of them in order, all before they are made.
+  if (probe_)
+    for (const auto* replacement : replacements) probe_(replacement->second);
+  // Renamed over their rooms a few at once: each waits for the disk to
+  // free the old room's blocks, and the waits overlap.
+  std::optional<Failure> failure = MakeCallsAtOnce<Failure>(
+      replacements.size(), [&](size_t i) -> std::optional<Failure> {
+        const auto& [step, index] = *replacements[i];
+        return RetriedFailure([&] { return TryReplaceAlone(step, index); });
+      },
+      kLeastReplacementsPerThread);
+  if (failure) Stop(*failure);
+  for (const auto& [step, index] : steps)
+    if (step.kind != StepKind::kReplace) Apply(step, index);
+}
+
+std::optional<StepApplier::Failure> StepApplier::TryReplaceAlone(const JournalStep& step,
+                                                                 size_t index) {
+  const std::string failing = FailingStep(step);
+  try {
+    ReplaceTry tried = TryReplaceOnce(step, index, failing);
+    if (!tried.renamedBefore) return tried.failure;
+    // A try that renamed the file and still failed (a share may say so):
+    // the room must hold the staged bytes, as no move has taken it yet.
+    return CheckHolds(*tried.renamedBefore, tried.renamedBefore->to);
+  } catch (const RunTimeError& error) {
+    return Failure{failing + ": " + ErrorReason(error), error.code()};
   }
 }
 
@@ -143,6 +192,7 @@ std::string StepApplier::FailingStep(const JournalStep& step) const {
 }
 
 JournalStep StepApplier::Current(const JournalStep& step, size_t index) const {
+  std::lock_guard<std::mutex> hold(restagedLock_);
   auto restaged = restaged_.find(index);
   return restaged == restaged_.end() ? step : restaged->second;
 }
@@ -153,7 +203,11 @@ JournalStep StepApplier::Restage(const JournalStep& step, size_t index,
   // A room that needs no change now is put back as it stands, so that the
   // step ends the same way whichever start completes it.
   std::string_view bytes = relinked ? std::string_view(*relinked) : roomBytes;
-  const unsigned restaging = ++restagings_[index];
+  unsigned restaging = 0;
+  {
+    std::lock_guard<std::mutex> hold(restagedLock_);
+    restaging = ++restagings_[index];
+  }
   JournalStep next = step;
   next.from = RestagedLeaf(kRestagedFile, index, restaging);
   next.size = bytes.size();
@@ -176,13 +230,13 @@ JournalStep StepApplier::Restage(const JournalStep& step, size_t index,
   record.Sync();
   record.Close();
   SyncExactDirectory(door_, std::string(kJournalFolder));
+  std::lock_guard<std::mutex> hold(restagedLock_);
   restaged_[index] = next;
   return next;
 }
 
-std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& manifestStep,
-                                                            size_t index,
-                                                            const std::string& failing) {
+StepApplier::ReplaceTry StepApplier::TryReplaceOnce(const JournalStep& manifestStep,
+                                                    size_t index, const std::string& failing) {
   JournalStep step = Current(manifestStep, index);
   std::string bytes;
   // A node may have rewritten the room since it was read, a new page's
@@ -193,15 +247,22 @@ std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& m
       ExactEntryExists(door_, JournalPath(step.from)))
     step = Restage(step, index, bytes);
   int err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
-  if (err == ENOENT) {
+  if (err == ENOENT) return {std::nullopt, step};
+  if (err) return {Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)}, std::nullopt};
+  return {};
+}
+
+std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& manifestStep,
+                                                            size_t index,
+                                                            const std::string& failing) {
+  ReplaceTry tried = TryReplaceOnce(manifestStep, index, failing);
+  if (tried.renamedBefore) {
     // Renamed before: its bytes are looked for once the next step has left
     // them where they stay.
-    madeBefore_ = step;
-    madeAt_ = step.to;
-    return std::nullopt;
+    madeBefore_ = tried.renamedBefore;
+    madeAt_ = tried.renamedBefore->to;
   }
-  if (err) return Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)};
-  return std::nullopt;
+  return tried.failure;
 }
 
 std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step,
@@ -238,25 +299,24 @@ void StepApplier::ApplyCount(const JournalStep& step) {
   applied_.count = count;
 }
 
-std::optional<StepApplier::Failure> StepApplier::CheckMadeBefore() const {
+std::optional<StepApplier::Failure> StepApplier::CheckHolds(const JournalStep& step,
+                                                            const std::string& at) const {
   std::string bytes;
   // Never opened unless it is a plain file, so a FIFO cannot block it.
-  if (ExactPlainFileMode(door_, madeAt_)) {
+  if (ExactPlainFileMode(door_, at)) {
     try {
-      ReadExactFile(door_, madeAt_, bytes);
+      ReadExactFile(door_, at, bytes);
     } catch (const RunTimeError& error) {
-      return Failure{madeAt_ + " cannot be read: " + ErrorReason(error), error.code()};
+      return Failure{at + " cannot be read: " + ErrorReason(error), error.code()};
     }
-    if (bytes.size() == madeBefore_->size && StagedChecksum(bytes) == madeBefore_->checksum)
-      return std::nullopt;
+    if (bytes.size() == step.size && StagedChecksum(bytes) == step.checksum) return std::nullopt;
   }
-  return Failure{JournalPath(madeBefore_->from) + " is gone, and " + madeAt_ +
-                     " does not hold its new text",
+  return Failure{JournalPath(step.from) + " is gone, and " + at + " does not hold its new text",
                  dos::kFileNotFound, true};
 }
 
 void StepApplier::CheckMadeBeforeRetried() {
-  Retried([&] { return CheckMadeBefore(); });
+  Retried([&] { return CheckHolds(*madeBefore_, madeAt_); });
   madeBefore_.reset();
 }
 

@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/doorfs/door_dir.h"
 #include "store/journal.h"
@@ -28,6 +31,13 @@ class StepApplier {
   void LoadRestaged();
   // Applies the step, or throws JournalStopped.
   void Apply(const JournalStep& step, size_t index);
+  // Applies consecutive steps of a journal no earlier try touched: when
+  // they replace enough rooms to be worth threads, the replacements first,
+  // a few at once (the probe hears of each before any is made), then the
+  // others in order; else one by one. Right for every change journalled
+  // here, none of which replaces a room after a step that moves into its
+  // name or removes it.
+  void ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& steps);
   // After the last step: what the count step did.
   AppliedChanges Finish();
 
@@ -38,13 +48,25 @@ class StepApplier {
     bool damaged = false;
   };
   using Attempt = std::function<std::optional<Failure>()>;
+  // One try at a replacement: its failure, or the step whose staged file
+  // was found gone (renamed by an earlier try).
+  struct ReplaceTry {
+    std::optional<Failure> failure;
+    std::optional<JournalStep> renamedBefore;
+  };
 
+  // The attempt's failure once retries are spent, or nothing.
+  std::optional<Failure> RetriedFailure(const Attempt& attempt) const;
   void Retried(const Attempt& attempt);
+  [[noreturn]] void Stop(const Failure& failure) const;
   std::optional<Failure> TryStep(const JournalStep& step, size_t index);
   // What a failure of the step means, before its reason.
   std::string FailingStep(const JournalStep& step) const;
   std::optional<Failure> TryReplace(const JournalStep& step, size_t index,
                                     const std::string& failing);
+  ReplaceTry TryReplaceOnce(const JournalStep& step, size_t index, const std::string& failing);
+  // A replacement on a thread of its own; throws nothing.
+  std::optional<Failure> TryReplaceAlone(const JournalStep& step, size_t index);
   // The step as it stands after its latest restaging.
   JournalStep Current(const JournalStep& step, size_t index) const;
   // The room's bytes relinked afresh, staged and journalled before the
@@ -56,7 +78,8 @@ class StepApplier {
   bool ReadRoomIfThere(const std::string& spelling, std::string& bytes) const;
   // Throws RunTimeError when the count file cannot be read or written.
   void ApplyCount(const JournalStep& step);
-  std::optional<Failure> CheckMadeBefore() const;
+  // Nothing when the room at holds the staged bytes of step.
+  std::optional<Failure> CheckHolds(const JournalStep& step, const std::string& at) const;
   void CheckMadeBeforeRetried();
 
   const DoorDir& door_;
@@ -64,6 +87,7 @@ class StepApplier {
   const JournalStepProbe& probe_;
   std::string operation_;
   Relink relink_;
+  mutable std::mutex restagedLock_;  // replacements run on several threads
   std::map<size_t, JournalStep> restaged_;  // the latest restaging of a step, by index
   std::map<size_t, unsigned> restagings_;   // how many restagings a step's files name
   AppliedChanges applied_;

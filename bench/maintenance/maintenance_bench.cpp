@@ -1,14 +1,24 @@
 // Compaction and delete on generated stores of 1,000, 10,000 and 30,000
 // rooms (ten body lines and three options each, links to random rooms,
-// one number in ten missing), each timed against a floor measured in the
-// same run: compaction's floor reads every room, writes the changed ones
-// in place and renames the moved ones; delete's floor reads every room
-// once. The peak heap of each operation is counted by replacing operator
-// new; "--heap" runs one operation alone for massif, which sees the C
-// library's allocations too. Run by hand, never by the tests:
+// one number in ten missing), each timed against its reader-safe floor in
+// the same run: one thread doing the least file work a change that no
+// reader ever sees half made must do, and one sync at its end.
+// Compaction's floor reads every room once, reads each changed room again
+// before its rename, writes each changed room to a temporary and renames
+// it over, renames each moved room and rewrites the count file; delete's
+// reads every room once, reads the changed ones again, writes them to
+// temporaries and renames them over, and removes the room. Writeback is
+// flushed before every timing, the floor and the operation take turns,
+// and each figure is the median of five. The peak heap of each operation
+// is counted by replacing operator new; "--heap" runs one operation alone
+// for massif, which sees the C library's allocations too; "--make" only
+// generates a store (for strace -c of the command line on it). Run by
+// hand, never by the tests:
 //   bench_maintenance [DIR [SIZE...]]
+//   bench_maintenance DIR --make 30000
 //   valgrind --tool=massif --soname-synonyms=somalloc=nouserintercepts
 //       bench_maintenance DIR --heap 30000 compact|delete|none
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +46,7 @@
 namespace {
 
 using bench::MakeStore;
+using bench::Median;
 using bench::ReadFile;
 using bench::RoomBytes;
 using bench::Store;
@@ -85,29 +96,86 @@ CompactionPlan PlanCompaction(const Store& store) {
   return plan;
 }
 
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string RoomPath(const Store& store, int room) {
+  return store.dir + "/RM" + std::to_string(room) + ".VAK";
+}
+
+// A changed room as a reader-safe change must at least replace it: the
+// new bytes in a temporary, the room read again, the temporary renamed over.
+void ReplaceRoom(const Store& store, int room, const std::string& bytes) {
+  const std::string temporary = store.dir + "/~VAK00000000.TMP";
+  WriteFile(temporary, bytes);
+  if (ReadFile(RoomPath(store, room)).empty()) std::exit(1);
+  if (std::rename(temporary.c_str(), RoomPath(store, room).c_str()) != 0) std::exit(1);
+}
+
+void SyncStore(const Store& store) {
+  int fd = ::open(store.dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || ::syncfs(fd) != 0) std::exit(1);
+  ::close(fd);
+}
+
 double TimeCompactionFloor(const Store& store, const CompactionPlan& plan) {
   Clock::time_point start = Clock::now();
   for (int room = 1; room <= store.rooms; ++room) {
     if (!store.exists[room]) continue;
-    std::string path = store.dir + "/RM" + std::to_string(room) + ".VAK";
-    std::string bytes = ReadFile(path);
-    if (!plan.newBytes[room].empty()) WriteFile(path, plan.newBytes[room]);
-    if (plan.newNumber[room] != room)
-      std::rename(path.c_str(),
-                  (store.dir + "/RM" + std::to_string(plan.newNumber[room]) + ".VAK").c_str());
+    if (ReadFile(RoomPath(store, room)).empty()) std::exit(1);
+    if (!plan.newBytes[room].empty()) ReplaceRoom(store, room, plan.newBytes[room]);
+    if (plan.newNumber[room] != room &&
+        std::rename(RoomPath(store, room).c_str(), RoomPath(store, plan.newNumber[room]).c_str()))
+      std::exit(1);
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const std::string temporary = store.dir + "/~VAK00000000.TMP";
+  WriteFile(temporary, std::to_string(plan.newNumber[store.rooms]) + "\r\n0\r\n0\r\n0\r\n");
+  if (std::rename(temporary.c_str(), (store.dir + "/VAK.DAT").c_str()) != 0) std::exit(1);
+  SyncStore(store);
+  return MsSince(start);
+}
+
+// The rooms that link to the victim, with their new bytes.
+std::vector<std::pair<int, std::string>> PlanDeletion(const Store& store, int victim) {
+  std::vector<std::pair<int, std::string>> changed;
+  for (int room = 1; room <= store.rooms; ++room) {
+    if (!store.exists[room] || room == victim) continue;
+    std::vector<int> links = store.links[room];
+    std::replace(links.begin(), links.end(), victim, 0);
+    if (links != store.links[room]) changed.emplace_back(room, RoomBytes(room, links));
+  }
+  return changed;
+}
+
+double TimeDeletionFloor(const Store& store, int victim,
+                         const std::vector<std::pair<int, std::string>>& changed) {
+  Clock::time_point start = Clock::now();
+  for (int room = 1; room <= store.rooms; ++room)
+    if (store.exists[room] && ReadFile(RoomPath(store, room)).empty()) std::exit(1);
+  for (const auto& [room, bytes] : changed) ReplaceRoom(store, room, bytes);
+  if (::unlink(RoomPath(store, victim).c_str()) != 0) std::exit(1);
+  SyncStore(store);
+  return MsSince(start);
 }
 
 struct Figures {
-  double operationMs = 1e300, floorMs = 1e300;
+  std::vector<double> operationMs, floorMs;
   size_t peakHeap = 0;
   void Take(const Run& run, double floor) {
-    operationMs = std::min(operationMs, run.ms);
-    floorMs = std::min(floorMs, floor);
+    operationMs.push_back(run.ms);
+    floorMs.push_back(floor);
     peakHeap = std::max(peakHeap, run.peakHeap);
   }
 };
+
+constexpr int kRuns = 5;
+
+int Victim(const Store& store) {
+  int victim = store.rooms / 2;
+  while (!store.exists[victim]) ++victim;
+  return victim;
+}
 
 // One operation on one store and nothing else, for massif: the store is
 // made by a child process, so the heap before the operation is only what
@@ -137,34 +205,44 @@ int main(int argc, char** argv) {
       argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "vakbench-maint").string();
   if (argc == 5 && std::string(argv[2]) == "--heap")
     return HeapRun(base, std::atoi(argv[3]), argv[4]);
-  std::printf("%7s  %-10s %12s %10s %7s %14s\n", "rooms", "operation", "operation ms", "floor ms",
-              "ratio", "peak heap B");
+  if (argc == 4 && std::string(argv[2]) == "--make") {
+    std::printf("room to delete: %d\n", Victim(MakeStore(base, std::atoi(argv[3]))));
+    return 0;
+  }
+  std::printf("%7s  %-10s %12s %10s %7s %18s %14s\n", "rooms", "operation", "operation ms",
+              "floor ms", "ratio", "ratio spread", "peak heap B");
   // Sizes may be given after the folder: bench_maintenance DIR 1000 30000.
   std::vector<int> sizes = {1000, 10000, 30000};
   if (argc > 2) sizes.assign(argc - 2, 0);
   for (int i = 2; i < argc; ++i) sizes[i - 2] = std::atoi(argv[i]);
   for (int rooms : sizes) {
     Figures compaction, deletion;
-    // The fastest of several runs: a small store's few fsyncs are what
-    // other disk traffic of the machine delays most.
-    int repeats = std::max(3, 10000 / rooms);
-    for (int repeat = 0; repeat < repeats; ++repeat) {
+    // Each timing starts from a store made afresh and its writeback
+    // flushed (MakeStore syncs), the floor and the operation in turn.
+    for (int run = 0; run < kRuns; ++run) {
       Store store = MakeStore(base, rooms);
       CompactionPlan plan = PlanCompaction(store);
-      Run run = TimeOperation(base, "", vak::CompactRooms, rooms, 1);
-      store = MakeStore(base, rooms);
-      compaction.Take(run, TimeCompactionFloor(store, plan));
+      double floor = TimeCompactionFloor(store, plan);
+      MakeStore(base, rooms);
+      compaction.Take(TimeOperation(base, "", vak::CompactRooms, rooms, 1), floor);
 
-      int victim = rooms / 2;
-      while (!store.exists[victim]) ++victim;
+      const int victim = Victim(store);
       store = MakeStore(base, rooms);
-      run = TimeOperation(base, "yn", vak::DeleteRoom, rooms, victim);
-      store = MakeStore(base, rooms);
-      deletion.Take(run, TimeReadEveryRoom(store));
+      floor = TimeDeletionFloor(store, victim, PlanDeletion(store, victim));
+      MakeStore(base, rooms);
+      deletion.Take(TimeOperation(base, "yn", vak::DeleteRoom, rooms, victim), floor);
     }
-    for (auto [name, figures] : {std::pair{"compaction", compaction}, {"delete", deletion}})
-      std::printf("%7d  %-10s %12.1f %10.1f %7.2f %14zu\n", rooms, name, figures.operationMs,
-                  figures.floorMs, figures.operationMs / figures.floorMs, figures.peakHeap);
+    for (auto [name, figures] : {std::pair{"compaction", compaction}, {"delete", deletion}}) {
+      std::vector<double> ratios;
+      for (int run = 0; run < kRuns; ++run)
+        ratios.push_back(figures.operationMs[run] / figures.floorMs[run]);
+      double operationMs = Median(figures.operationMs), floorMs = Median(figures.floorMs);
+      std::printf("%7d  %-10s %12.1f %10.1f %7.2f %8.2f - %-7.2f %14zu\n", rooms, name,
+                  operationMs, floorMs, operationMs / floorMs,
+                  *std::min_element(ratios.begin(), ratios.end()),
+                  *std::max_element(ratios.begin(), ratios.end()), figures.peakHeap);
+    }
+    std::fflush(stdout);
   }
   std::filesystem::remove_all(base);
   return 0;

@@ -19,6 +19,7 @@
 
 #include "bench/support/bench_files.h"
 #include "bench/support/generated_door.h"
+#include "bench/support/heap_count.h"
 #include "map/draw_map.h"
 #include "publish/publish_site.h"
 
@@ -60,6 +61,7 @@ FloorRun Floor(const std::string& door, const std::string& out, int rooms) {
 struct PublishRun {
   double seconds = 0;
   double mapSeconds = 0;
+  double heapBytes = 0;  // the peak held through operator new
 };
 
 PublishRun Publish(const std::string& door, const std::string& out, bool oneAtATime) {
@@ -68,9 +70,10 @@ PublishRun Publish(const std::string& door, const std::string& out, bool oneAtAT
   std::ostringstream diagnostics;
   vak::PublishOptions options;
   options.oneAtATime = oneAtATime;
+  bench::HeapPeak heap;
   auto start = Clock::now();
   vak::PublishResult result = vak::PublishSite(dir, out, diagnostics, options);
-  PublishRun run{SecondsSince(start), result.mapSeconds};
+  PublishRun run{SecondsSince(start), result.mapSeconds, static_cast<double>(heap.Bytes())};
   if (!result.refusal.empty()) std::fprintf(stderr, "%s\n", result.refusal.c_str()), std::exit(1);
   fs::remove_all(out);
   return run;
@@ -88,6 +91,7 @@ std::string Spread(const std::vector<double>& values) {
 // before each; the ratios are taken run by run.
 void BenchPublish(const std::string& door, const std::string& out, int rooms) {
   std::vector<double> floors, syncs, inOrder, atOnce, inOrderRatios, atOnceRatios, maps;
+  std::vector<double> inOrderHeap, atOnceHeap;
   for (int run = 0; run < 5; ++run) {
     ::sync();
     FloorRun floorRun = Floor(door, out, rooms);
@@ -98,17 +102,22 @@ void BenchPublish(const std::string& door, const std::string& out, int rooms) {
     PublishRun before = Publish(door, out, true);
     inOrder.push_back(before.seconds - before.mapSeconds);
     inOrderRatios.push_back(inOrder.back() / floor);
+    inOrderHeap.push_back(before.heapBytes);
     ::sync();
     PublishRun after = Publish(door, out, false);
     atOnce.push_back(after.seconds - after.mapSeconds);
     atOnceRatios.push_back(atOnce.back() / floor);
     maps.push_back(after.mapSeconds);
+    atOnceHeap.push_back(after.heapBytes);
   }
   std::printf("publish %d rooms: floor %.3f s (of it the sync %.3f s); pages made at once "
               "%.3f s, ratio %s (target 1.00); one at a time %.3f s, ratio %s; map page "
               "%.3f s apart\n",
               rooms, Median(floors), Median(syncs), Median(atOnce), Spread(atOnceRatios).c_str(),
               Median(inOrder), Spread(inOrderRatios).c_str(), Median(maps));
+  std::printf("  peak heap: at once %.1f MiB, one at a time %.1f MiB: %+.1f bytes a room\n",
+              Median(atOnceHeap) / 1048576, Median(inOrderHeap) / 1048576,
+              (Median(atOnceHeap) - Median(inOrderHeap)) / rooms);
   std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 #include "bench/support/heap_count.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,16 +8,19 @@
 namespace {
 
 // Every block carries its size in front, so delete can count it back.
+// Atomic: the operations measured make calls on several threads.
 constexpr size_t kHeader = alignof(std::max_align_t);
-size_t liveBytes = 0;
-size_t peakBytes = 0;
+std::atomic<size_t> liveBytes{0};
+std::atomic<size_t> peakBytes{0};
 
 void* CountedAllocate(size_t size) {
   void* block = std::malloc(size + kHeader);
   if (!block) throw std::bad_alloc();
   std::memcpy(block, &size, sizeof size);
-  liveBytes += size;
-  if (liveBytes > peakBytes) peakBytes = liveBytes;
+  size_t live = liveBytes.fetch_add(size) + size;
+  size_t peak = peakBytes.load();
+  while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+  }
   return static_cast<char*>(block) + kHeader;
 }
 
@@ -33,8 +37,8 @@ void CountedFree(void* pointer) {
 
 namespace bench {
 
-HeapPeak::HeapPeak() : start_(liveBytes) {
-  peakBytes = liveBytes;
+HeapPeak::HeapPeak() : start_(liveBytes.load()) {
+  peakBytes = start_;
 }
 
 size_t HeapPeak::Bytes() const {

@@ -93,26 +93,39 @@ struct UnpackRun {
 
 // Judges every entry, naming each one skipped; false when a room file
 // cannot be read, so that no incomplete set of rooms is ever unpacked.
-bool ChooseEntries(UnpackRun& run, const ZipLayout& layout, std::vector<TakenEntry>& taken) {
+// Two room files of the archive that name one room, in words; nothing
+// when there are none. Which of them would be the room is no choice to
+// make silently: the archive is refused whole.
+std::optional<std::string> RoomSpelledTwice(const ZipLayout& layout) {
   std::unordered_map<std::string, std::string> names;  // the first spelling, by capitals
+  for (const ZipEntryLayout& entry : layout.entries) {
+    if (JudgeEntry(entry).verdict != EntryVerdict::kTake) continue;
+    auto [first, added] = names.emplace(UpperCase(entry.name), entry.name);
+    if (!added) return SpelledTwice(ShownName(first->second), ShownName(entry.name));
+  }
+  return std::nullopt;
+}
+
+ZipLayout LayoutThrough(ArchiveWindow& window, uint64_t size) {
+  return ReadZipLayout(size, [&window](uint64_t offset, char* buffer, size_t length) {
+    return window.Read(offset, buffer, length);
+  });
+}
+
+bool ChooseEntries(UnpackRun& run, const ZipLayout& layout, std::vector<TakenEntry>& taken) {
+  if (std::optional<std::string> twice = RoomSpelledTwice(layout)) return run.Refuse(*twice);
   bool readable = true;
   uint64_t total = 0;
   for (size_t i = 0; i < layout.entries.size(); ++i) {
     const ZipEntryLayout& entry = layout.entries[i];
     EntryJudgement judgement = JudgeEntry(entry);
     std::string name = UpperCase(entry.name);
-    // Which of two entries for one room would be the room is no choice to
-    // make silently: the pack is refused whole.
-    if (auto first = names.find(name);
-        judgement.verdict == EntryVerdict::kTake && first != names.end())
-      return run.Refuse(SpelledTwice(ShownName(first->second), ShownName(entry.name)));
     if (judgement.verdict == EntryVerdict::kSkip) {
       run.output.Line("  Skipping: " + ShownName(entry.name) + " (" + judgement.reason + ")");
     } else if (judgement.verdict == EntryVerdict::kCannotRead) {
       run.output.Line("  Cannot unpack: " + ShownName(entry.name) + " (" + judgement.reason + ")");
       readable = false;
     } else {
-      names.emplace(name, entry.name);
       total += entry.size;
       taken.push_back(TakenEntry{i, entry.name, name, entry.size, entry.method == 0});
     }
@@ -222,10 +235,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return run.Refuse("it is not a file");
   ArchiveWindow window(fd, static_cast<uint64_t>(info.st_size));
-  ZipLayout layout = ReadZipLayout(static_cast<uint64_t>(info.st_size),
-                                   [&window](uint64_t offset, char* buffer, size_t size) {
-                                     return window.Read(offset, buffer, size);
-                                   });
+  ZipLayout layout = LayoutThrough(window, static_cast<uint64_t>(info.st_size));
   if (!layout.problem.empty()) return run.Refuse("it is damaged (" + layout.problem + ")");
   std::vector<TakenEntry> taken;
   if (!ChooseEntries(run, layout, taken)) return false;
@@ -270,6 +280,18 @@ bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::strin
   }
   output.RethrowInterruption();
   return unpacked;
+}
+
+std::optional<std::string> RoomSpelledTwiceIn(const DoorDir& door, std::string_view archivePath) {
+  std::optional<std::string> spelling = door.Resolve(archivePath);
+  if (!spelling) return std::nullopt;
+  UniqueFd archive(OpenDoorEntry(door.fd(), *spelling, O_RDONLY));
+  struct stat info;
+  if (!archive.IsOpen() || ::fstat(archive.get(), &info) != 0) return std::nullopt;
+  ArchiveWindow window(archive.get(), static_cast<uint64_t>(info.st_size));
+  ZipLayout layout = LayoutThrough(window, static_cast<uint64_t>(info.st_size));
+  if (!layout.problem.empty()) return std::nullopt;
+  return RoomSpelledTwice(layout);
 }
 
 }  // namespace vak

@@ -4,6 +4,8 @@
 // so the destination receives the whole set or nothing.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/archive/archive_output.h"
@@ -19,5 +21,11 @@ namespace vak {
 // was unpacked; otherwise says why and returns false, having placed nothing.
 bool UnpackArchive(const DoorDir& door, std::string_view archivePath, std::string_view destination,
                    ArchiverOutput& output);
+
+// Two room files of the archive that name one room ("RM1.VAK and rm1.vak
+// are one room spelled twice"), which UnpackArchive refuses: for a change
+// that must refuse such a pack before it begins. Nothing when there are
+// none, or when the archive cannot be read (UnpackArchive then says why).
+std::optional<std::string> RoomSpelledTwiceIn(const DoorDir& door, std::string_view archivePath);
 
 }  // namespace vak

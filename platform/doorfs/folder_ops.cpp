@@ -108,8 +108,13 @@ void SyncDoorFiles(const DoorDir& door) {
 
 std::optional<FileIdentity> IdentifyFile(const DoorDir& door, std::string_view dosPath) {
   std::optional<std::string> spelling = door.Resolve(dosPath);
+  if (!spelling) return std::nullopt;
+  return IdentifyExactFile(door, *spelling);
+}
+
+std::optional<FileIdentity> IdentifyExactFile(const DoorDir& door, const std::string& spelling) {
   struct stat st;
-  if (!spelling || StatDoorEntry(door.fd(), *spelling, st) != 0) return std::nullopt;
+  if (StatDoorEntry(door.fd(), spelling, st) != 0) return std::nullopt;
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 

@@ -43,6 +43,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> IdentifyFile(const DoorDir& door, std::string_view dosPath);
+// The same for a name spelled as on disk, with no case-blind lookup: a
+// file gone costs no listing of the folder.
+std::optional<FileIdentity> IdentifyExactFile(const DoorDir& door, const std::string& spelling);
 // Whether two paths (relative to the working directory, links followed)
 // name one entry on disk; false when either cannot be looked at.
 bool IsSameEntry(const std::string& a, const std::string& b);

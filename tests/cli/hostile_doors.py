@@ -161,9 +161,12 @@ def case_map_never_lands_in_the_door(args):
     name at all); elsewhere the map is written."""
     with Door(args) as door:
         before = tree(door.path)
+        through = os.path.join(door.top, "through")
+        os.symlink(door.path, through)
         # (the name from the door folder, status)
         table = [("NEW.SVG", 1), ("./MAP.png", 1), ("../door/graph.dot", 1),
-                 (os.path.join(door.path, "ROOMS.SVG"), 1), ("RM1.VAK", 2), ("vak.dat", 2)]
+                 (os.path.join(door.path, "ROOMS.SVG"), 1), (os.path.join(through, "x.svg"), 1),
+                 ("RM1.VAK", 2), ("vak.dat", 2)]
         for cwd in (door.path, door.top):
             for name, status in table:
                 if cwd == door.top and not name.startswith("/"):
@@ -199,6 +202,11 @@ def case_full_disk_keeps_the_previous_map(args):
         with open(previous) as f:
             check(f.read() == "<svg>the previous map</svg>\n", "the previous map was lost")
         check(listing(door.top) == ["door", "map.svg"], f"left {listing(door.top)}")
+        missing = os.path.join(door.top, "gone", "map.svg")
+        result = door.run("map", "-o", missing)
+        expect(result, 3)
+        check(result.stderr.splitlines() ==
+              [f"vakedit: {missing}: cannot write: no such file or directory"], show(result))
 
 
 # --- packs and names that would break the door ------------------------------------
@@ -239,8 +247,10 @@ def case_import_refuses_a_pack_with_a_room_twice(args):
                     ("rm1.vak", "another room 1\r\n"), ("RM2.VAK", fx.PACK_ROOMS[2])])
         before = tree(door.path)
         result = door.run("import", "TWICE", "--yes")
-        check(result.returncode != 0, show(result))
-        check("RM1.VAK and rm1.vak are one room spelled twice" in result.stderr, show(result))
+        expect_refusal(result)
+        check(result.stderr.splitlines() == [
+            "vakedit: RM1.VAK and rm1.vak are one room spelled twice; nothing was changed"],
+            show(result))
         check(tree(door.path) == before, f"changed {differences(tree(door.path), before)}")
 
 

@@ -297,8 +297,12 @@ class HostilePack(DoorCase):
         self.assertEqual(self.after["VAK.DAT"], b"2\r\n1\r\n2\r\n3\r\n")
         kept = {n: b for n, b in self.before.items() if not n.upper().startswith("RM")}
         kept.pop("VAK.DAT")
+        # The import raises the change generation the copies of vakedit keep
+        # in their lock file; every other file stays as it was.
+        self.assertTrue(self.after.get("VAKEDIT.LCK"), "the generation was not raised")
+        kept.pop("VAKEDIT.LCK")
         self.assertEqual({n: self.after.get(n) for n in kept}, kept)
-        self.assertEqual(set(self.after) - set(rooms) - {"VAK.DAT"}, set(kept))
+        self.assertEqual(set(self.after) - set(rooms) - {"VAK.DAT", "VAKEDIT.LCK"}, set(kept))
 
     def test_path_traversal_is_skipped(self):
         self.assert_only_good_rooms(zip_bytes(good_entries() + [

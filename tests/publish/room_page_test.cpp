@@ -138,7 +138,7 @@ TEST(RoomPageTest, ColoursComeFromTheHeaderAndTheMarkup) {
   std::string screen = ScreenPart(
       RoomPageHtml(3, Room({"plain `4red", "still red `Abright", "`O", "Go", "2"}, "T", "E", "b"),
                    kNames, kSite));
-  for (const char* span : {"<span class=\"c14\">T</span>", "<span class=\"c11 blink\">by Tester",
+  for (const char* span : {"<span class=\"c14 title\">T</span>", "<span class=\"c11 blink author\">by Tester",
                            "<span class=\"c9\">-=-=", "<span class=\"c7\">plain </span>",
                            "<span class=\"c4\">red\nstill red </span>",
                            "<span class=\"c10\">bright\n</span></pre>",
@@ -248,10 +248,13 @@ TEST(RoomPageTest, HeaderMarksTheBlanksBeforeCentredText) {
     RoomLines lines{"E", c.title, "B", c.author, "Body."};
     std::string screen = ScreenPart(RoomPageHtml(3, lines, kNames, kSite));
     std::string heading = screen.substr(0, screen.find("</h1>"));
-    EXPECT_EQ(heading.rfind("<h1 class=\"row\">", 0), 0u) << screen;
-    EXPECT_EQ(heading.find("<span class=\"pad\">") != std::string::npos, c.titleApart) << heading;
-    EXPECT_EQ(heading.find("<span class=\"title\">") != std::string::npos, c.titleApart);
-    EXPECT_EQ(screen.find("<p class=\"row byline\"><span class=\"pad\">") != std::string::npos,
+    EXPECT_EQ(heading.rfind("<h1>", 0), 0u) << screen;
+    EXPECT_EQ(heading.find("<span class=\"c7 number\">Room # 3</span><span class=\"c7 pad\"> ") !=
+                  std::string::npos,
+              c.titleApart)
+        << heading;
+    EXPECT_EQ(heading.find("<span class=\"c14 title\">") != std::string::npos, c.titleApart);
+    EXPECT_EQ(screen.find("<p class=\"byline\"><span class=\"c7 pad\"> ") != std::string::npos,
               c.authorApart)
         << screen;
   }

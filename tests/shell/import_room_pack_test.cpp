@@ -280,6 +280,18 @@ TEST_F(ImportRoomPackTest, APackCountOutsideTheRoomNumbersIsRefused) {
   }
 }
 
+// A pack holding one room in two spellings is refused whole before
+// anything is unpacked: which would be room 1 is no choice to make.
+TEST_F(ImportRoomPackTest, APackHoldingARoomTwiceIsRefused) {
+  ZipBytes pack;
+  pack.Stored("RMINFO.VAK", "2\r\n").Stored("RM1.VAK", PackRoom(1)).Stored("RM2.VAK", PackRoom(2));
+  door.Write("PACK/SPRING.PAK", pack.Stored("rm1.vak", "a second room 1").Build());
+  EXPECT_EQ(ImportShowingRefusal("SPRING"),
+            " RM1.VAK and rm1.vak are one room spelled twice; nothing was changed.");
+  ExpectNothingChanged();
+  EXPECT_EQ(io.KeysLeft(), 0u);
+}
+
 // Room 5 held in two spellings, neither of them in capitals: whichever the
 // listing gives first, a pack with RM5.VAK is refused naming both as they
 // are spelled, and both files stay as they were.

@@ -30,7 +30,7 @@ TEST_F(ChangeSetTest, NothingChangesBeforeTheCommitAndAnAbandonedChangeLeavesNoT
     ChangeSet changes(door.dir(), "deletion of room 2");
     changes.Remove("RM2.VAK");
     changes.Move("rm3.vak", "RM2.VAK");
-    changes.Replace("RM1.VAK", 0644, "new 1", "RM1.VAK");
+    changes.Replace("RM1.VAK", 0644, "new 1", MarkOf("RM1.VAK"));
     changes.SetRoomCount(3, 2);
     EXPECT_EQ(door.Read("RM1.VAK"), "RM1.VAK");
     EXPECT_TRUE(door.Exists("rm3.vak"));
@@ -43,7 +43,7 @@ TEST_F(ChangeSetTest, CommitAppliesEveryStepInOrderAndRemovesTheJournal) {
   ChangeSet changes(door.dir(), "deletion of room 2");
   changes.Remove("RM2.VAK");
   changes.Move("rm3.vak", "RM2.VAK");  // free only once the removal is done
-  changes.Replace("RM1.VAK", 0644, "new 1", "RM1.VAK");
+  changes.Replace("RM1.VAK", 0644, "new 1", MarkOf("RM1.VAK"));
   changes.SetRoomCount(3, 2);
   AppliedChanges applied = changes.Commit();
   EXPECT_TRUE(applied.countWritten);
@@ -93,7 +93,7 @@ TEST_F(ChangeSetTest, RoomANodeRewroteMeanwhileIsRelinkedFromItsNewBytes) {
     door.Write("RM1.VAK", TwoWays(c.links, 0));
     {
       ChangeSet changes(door.dir(), "compaction of the rooms", c.relink);
-      changes.Replace("RM1.VAK", 0644, TwoWays(c.relinked, 0), TwoWays(c.links, 0));
+      changes.Replace("RM1.VAK", 0644, TwoWays(c.relinked, 0), MarkOf(TwoWays(c.links, 0)));
       changes.Move("RM2.VAK", "RM7.VAK");
       door.Write("RM1.VAK", TwoWays(c.links, 10));
       try {
@@ -111,6 +111,30 @@ TEST_F(ChangeSetTest, RoomANodeRewroteMeanwhileIsRelinkedFromItsNewBytes) {
   }
 }
 
+// Enough rooms that the replacements are made on several threads, each
+// still compared with the room as read.
+TEST_F(ChangeSetTest, ManyReplacementsTogetherKeepANodesRewrite) {
+  constexpr int kRooms = 600;
+  for (int room = 1; room <= kRooms; ++room)
+    door.Write("RM" + std::to_string(room) + ".VAK", TwoWays(5, 0));
+  {
+    ChangeSet changes(door.dir(), "deletion of room 5", Relink{{5}});
+    for (int room = 1; room <= kRooms; ++room)
+      changes.Replace("RM" + std::to_string(room) + ".VAK", 0644, TwoWays(0, 0),
+                      MarkOf(TwoWays(5, 0)));
+    changes.Remove("RM5.VAK");
+    door.Write("RM432.VAK", TwoWays(5, 601));  // a node's new page
+    changes.Commit();
+  }
+  EXPECT_FALSE(door.Exists("RM5.VAK"));
+  EXPECT_EQ(door.Read("RM432.VAK"), TwoWays(0, 601));
+  for (int room = 1; room <= kRooms; ++room) {
+    if (room == 5 || room == 432) continue;
+    ASSERT_EQ(door.Read("RM" + std::to_string(room) + ".VAK"), TwoWays(0, 0)) << room;
+  }
+  EXPECT_FALSE(door.Exists(std::string(kJournalFolder)));
+}
+
 TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
   struct Case {
     const char* name;
@@ -120,7 +144,7 @@ TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
       {"a read-only room",
        [](const TempDoor& door) {
          ChangeSet changes(door.dir(), "compaction of the rooms");
-         changes.Replace("RM1.VAK", 0444, "new", "RM1.VAK");
+         changes.Replace("RM1.VAK", 0444, "new", MarkOf("RM1.VAK"));
        },
        " RM1.VAK is read-only; nothing was changed. "},
       {"a change already under way",

@@ -308,7 +308,7 @@ async function checkPhone(browser, pages) {
       const range = document.createRange();
       range.selectNodeContents(document.querySelector(selector));
       const text = range.getBoundingClientRect();
-      const row = document.querySelector(selector).closest('.row').getBoundingClientRect();
+      const row = document.querySelector(selector).closest('h1, p').getBoundingClientRect();
       return [text.left - row.left, row.right - text.right];
     };
     return { title: gaps('.screen .title'), author: gaps('.screen .author'),
@@ -365,7 +365,8 @@ try {
   await checkHostile(browser);
   await checkMap(browser);
   const pages = await everyPage();
-  await checkAccessibility(browser, pages);
+  // The sysop's map with its marks and legend as well.
+  await checkAccessibility(browser, [...pages, ['demo-sysop-site', 'map.html']]);
   await checkPhone(browser, pages);
 } catch (error) {
   check('the browser test ran to its end', false, error.stack);

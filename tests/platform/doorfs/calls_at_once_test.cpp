@@ -1,7 +1,7 @@
 // Calls made several at once that may throw: the failure reported is the
 // one the calls made in order would have met first, and every call before
 // it is still made.
-#include "changes/calls_at_once.h"
+#include "platform/doorfs/calls_at_once.h"
 
 #include <gtest/gtest.h>
 
