@@ -9,6 +9,7 @@
 #include "cli/door_job.h"
 #include "cli/exit_status.h"
 #include "cli/job_progress.h"
+#include "platform/doorfs/file_lock.h"
 #include "store/room_count.h"
 #include "text/number_rule.h"
 
@@ -63,13 +64,25 @@ int RefuseBadCount(const CliContext& context, const DoorDir& door, const std::st
 // the sysop's to judge, so a nightly repair of a door with orphans
 // succeeds.
 int ReportLeft(const CliContext& context, const DoorDir& door, bool unmended) {
+  const int status = unmended ? exit_status::kFound : exit_status::kSuccess;
   size_t left = 0;
-  CheckDoor(door, [](long, long) {}).ForEachFinding([&](const Finding& finding) {
-    if (!IsNotice(finding.kind)) ++left;
-  });
+  try {
+    CheckDoor(door, [](long, long) {}).ForEachFinding([&](const Finding& finding) {
+      if (!IsNotice(finding.kind)) ++left;
+    });
+  } catch (const RunTimeError& error) {
+    // The repair is made and whole; only the count after it stopped (a
+    // page lock that cannot be locked, a room that cannot be read). The
+    // sysop is told so, never that nothing was changed.
+    const auto* unusable = dynamic_cast<const LockFileUnusable*>(&error);
+    context.out.flush();
+    context.err << (unusable ? DiagnosticLine(unusable->statement()) : RunTimeErrorLine(error))
+                << "; the findings left were not counted (run vakedit check)\n";
+    return status;
+  }
   if (left > 0)
     context.out << CountWords(left, "finding", "findings") << " left: run vakedit check\n";
-  return unmended ? exit_status::kFound : exit_status::kSuccess;
+  return status;
 }
 
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {

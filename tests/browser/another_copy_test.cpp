@@ -3,6 +3,7 @@
 // the prompt; D and C hold the lock for their whole length.
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
 #include "browser/room_browser.h"
@@ -164,14 +165,21 @@ class RenumberedMeanwhileTest : public ConsoleTest {
 };
 
 TEST_F(RenumberedMeanwhileTest, DeleteAndEditChangeNothingAndShowTheRoomNowNumbered50) {
+  // While the room editor asks for the colour: the write, not the editor's
+  // start, must find the rooms renumbered.
+  auto atColourQuestion = [](const Screen& s) {
+    return test::Row(s, s.CursorRow()).starts_with(" Enter Title Color");
+  };
   struct Case {
     const char* what;
     std::string keys;  // at room 50; each ends at the prompt with "q"
+    std::function<bool(const Screen&)> when;  // the other copy compacts here
   } cases[] = {
       // Yes to the deletion, no to the compaction.
-      {"delete", "d\ryn\r"},
+      {"delete", "d\ryn\r", AtRoom50Prompt},
       // Title colour 4.
-      {"edit", "e\r1\r4\rx\r"},
+      {"edit", "e\r1\r4\rx\r", AtRoom50Prompt},
+      {"edit, renumbered while the editor asks", "e\r1\r4\rx\r", atColourQuestion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +187,7 @@ TEST_F(RenumberedMeanwhileTest, DeleteAndEditChangeNothingAndShowTheRoomNowNumbe
     told = false;
     // Room 49 visited before 50; B at the end.
     std::vector<std::string> titles =
-        Browse("j\r49\rj\r50\r" + c.keys + "b\rq\r", AtRoom50Prompt);
+        Browse("j\r49\rj\r50\r" + c.keys + "b\rq\r", c.when);
     EXPECT_TRUE(told);
     EXPECT_EQ(door.Read("RM49.VAK"), RoomBytes("Room 50"));
     EXPECT_EQ(door.Read("RM50.VAK"), RoomBytes("Room 51"));

@@ -554,6 +554,31 @@ def case_repair_refuses_a_bad_count(args):
         check(door.tree() == before, f"changed {differences(door.tree(), before)}")
 
 
+def case_repair_made_though_the_count_after_it_stops(args):
+    """A repair made, then the count of the findings left stopped by a page
+    lock that cannot be locked: the sysop is told the repair and that the
+    rest was not counted, never that nothing was changed; the dry run ends
+    as the repair does."""
+    # Node 0 claims option 1 of room 1, which leads to room 2: stale.
+    with Door(args, node_table="1\r\n1\r\nEND\r\n") as door:
+        before = door.tree()
+        # Made after the tree is read: reading a FIFO waits for a writer.
+        os.mkfifo(os.path.join(door.path, "WORK0.LCK"))
+
+        def node_table():
+            with open(os.path.join(door.path, "NODES.VAK"), "rb") as f:
+                return f.read()
+
+        result = door.run("repair", "--dry-run")
+        expect(result, 0, stdout_words=["0 links cleared, 1 claim released if repaired"])
+        check(node_table() == before["NODES.VAK"], "the dry run changed the node table")
+        result = door.run("repair")
+        expect(result, 0, stdout_words=["repaired: 0 links cleared, 1 claim released\n"])
+        check(result.stderr == "vakedit: WORK0.LCK is not a plain file; the findings left "
+                               "were not counted (run vakedit check)\n", show(result))
+        check(node_table() == b"0\r\n0\r\nEND\r\n", "the claim was not released")
+
+
 def case_help_lists_the_job_commands(args):
     result = subprocess.run([args.vakedit, "--help"], capture_output=True, text=True,
                             stdin=subprocess.DEVNULL)
@@ -626,6 +651,8 @@ CASES = {
     "stuck_import_names_the_file": case_stuck_import_names_the_file,
     "repair_dry_run_changes_no_byte": case_repair_dry_run_changes_no_byte,
     "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
+    "repair_made_though_the_count_after_it_stops":
+        case_repair_made_though_the_count_after_it_stops,
     "help_lists_the_job_commands": case_help_lists_the_job_commands,
     "progress_on_terminal": case_progress_on_terminal,
 }
