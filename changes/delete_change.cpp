@@ -96,7 +96,7 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
 }
 
 void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output) {
-  RunCommandLine(door, "/COMMAND.COM ", "/C DEL " + std::string(fileName), output);
+  (void)DeleteFiles(door, fileName, output);
 }
 
 }  // namespace vak

@@ -27,7 +27,9 @@ std::unique_ptr<re2::RE2> Compile(const std::string& pattern, bool caseSensitive
   options.set_case_sensitive(caseSensitive);
   options.set_log_errors(false);
   auto compiled = std::make_unique<re2::RE2>(pattern, options);
-  if (!compiled->ok()) throw std::invalid_argument(compiled->error());
+  if (!compiled->ok())
+    throw std::invalid_argument("'" + pattern + "' is no pattern of RE2's syntax (" +
+                                compiled->error() + ")");
   return compiled;
 }
 

@@ -74,8 +74,8 @@ struct RoomFound {
 // room, and a search on several threads gives each its own copy.
 class RoomSearch {
  public:
-  // Throws std::invalid_argument with RE2's words when a pattern is no
-  // pattern.
+  // Throws std::invalid_argument naming a pattern that is no pattern,
+  // with RE2's words for why.
   RoomSearch(const SearchRequest& request, SysopNames names);
   ~RoomSearch();
   // A copy compiles the patterns anew: each worker of a search takes one,

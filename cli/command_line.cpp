@@ -91,6 +91,13 @@ std::string ParseErrorWords(const CLI::ParseError& error) {
     return said.substr(kConvert.size(), equals - kConvert.size()) + " takes no value, not '" +
            Printable(said.substr(equals + 3)) + "'";
   }
+  // "--rooms-only excludes --json".
+  constexpr std::string_view kExcludes = " excludes ";
+  if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr &&
+      said.find(kExcludes) != std::string::npos) {
+    const size_t at = said.find(kExcludes);
+    return said.substr(0, at) + " does not go with " + said.substr(at + kExcludes.size());
+  }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && said.ends_with(" is required"))
     return said.substr(0, said.size() - 12) + " is missing";
   return said;

@@ -52,17 +52,7 @@ void RunDel(const DoorDir& door, const std::vector<std::string>& arguments,
     output("Required parameter missing\r\n");
     return;
   }
-  std::string folder, pattern;
-  SplitFolder(arguments[0], folder, pattern);
-  std::vector<std::string> names = FilesToDelete(door, folder, pattern);
-  if (names.empty()) {
-    output("File not found\r\n");
-    return;
-  }
-  for (const std::string& name : names) {
-    // A read-only file stays, as DOS DEL leaves it.
-    if (door.TryRemove(WithFolder(folder, name)) != 0) output("Access denied\r\n");
-  }
+  (void)DeleteFiles(door, arguments[0], output);
 }
 
 void RunMove(const DoorDir& door, const std::vector<std::string>& arguments,
@@ -116,6 +106,28 @@ ParsedCommand ParseCommandLine(std::string_view commandLine) {
   if (in >> word) command.verb = UpperCase(word);
   while (in >> word) command.arguments.push_back(word);
   return command;
+}
+
+DelResult DeleteFiles(const DoorDir& door, std::string_view path, const CommandOutput& output) {
+  DelResult result;
+  std::string folder, pattern;
+  SplitFolder(path, folder, pattern);
+  std::vector<std::string> names = FilesToDelete(door, folder, pattern);
+  if (names.empty()) {
+    output("File not found\r\n");
+    result.found = false;
+    return result;
+  }
+  for (const std::string& name : names) {
+    // A read-only file stays, as DOS DEL leaves it.
+    if (int code = door.TryRemove(WithFolder(folder, name))) {
+      output("Access denied\r\n");
+      result.kept.emplace_back(name, code);
+    } else {
+      ++result.removed;
+    }
+  }
+  return result;
 }
 
 int RunCommandLine(const DoorDir& door, std::string_view interpreter, std::string_view commandLine,

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/doorfs/command_output.h"
@@ -23,6 +24,20 @@ inline constexpr size_t kMaxCommandTail = 126;
 // not that of the root directory's command interpreter.
 int RunCommandLine(const DoorDir& door, std::string_view interpreter,
                    std::string_view commandLine, const CommandOutput& output);
+
+// What DEL did: how many files it removed, and each it could not remove
+// with the DOS code of the refusal (5 for a read-only file, which DOS DEL
+// leaves). found is false when the path named no file.
+struct DelResult {
+  bool found = true;
+  size_t removed = 0;
+  std::vector<std::pair<std::string, int>> kept;
+};
+
+// DEL called directly, for a change that removes a file as the sysop's DEL
+// would and shows what DEL shows ("File not found", "Access denied") on
+// output: removes the files the path names (a DOS pattern allowed).
+DelResult DeleteFiles(const DoorDir& door, std::string_view path, const CommandOutput& output);
 
 // True for "\COMMAND.COM", "/command.com " and the other spellings of the
 // root directory's command interpreter.

@@ -229,8 +229,9 @@ def case_find_usage_errors(args):
         (["--in", "body"], ["--in", "no TEXT"]),
         (["--in", "cellar", "x"], ["--in", "'cellar'"]),
         (["--changed-since", "yesterday", "x"], ["--changed-since", "'yesterday'"]),
-        (["--regex", "(unclosed"], ["find", "missing )"]),
-        (["-l", "--json", "x"], ["excludes"]),
+        (["--regex", "(unclosed"], ["find: '(unclosed' is no pattern of RE2's syntax",
+                                    "missing )"]),
+        (["-l", "--json", "x"], ["--rooms-only does not go with --json"]),
     ]
     with fixture_door() as door:
         for arguments, words in table:

@@ -93,6 +93,8 @@ TEST_F(NumberArgumentsTest, AnythingElseIsAUsageErrorNamingTheArgument) {
       {{"nodes", "--release", "1", "--release", "2"},
        "nodes: --release is given more than once (see vakedit help nodes)"},
       {{"check", "--json=x"}, "check: --json takes no value, not 'x' (see vakedit help check)"},
+      {{"find", "-l", "--json", "x"},
+       "find: --rooms-only does not go with --json (see vakedit help find)"},
   };
   for (const auto& [args, message] : kCases) {
     CliRun run = Vakedit(door, args);
