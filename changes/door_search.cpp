@@ -107,8 +107,12 @@ DoorSearchResult SearchDoor(const DoorDir& door, const RoomSearch& search,
   RunStretches(
       stretches.size(), WorkersFor(total, kSearchLimits),
       [&](size_t i) {
+        // Held while the stretch is read, given back after: only the
+        // stretches in the workers' hands hold a pattern and a room.
         stretches[i].search.emplace(search);
         SearchStretchOfRooms(read, stretches[i]);
+        stretches[i].search.reset();
+        stretches[i].lines = {};
       },
       [&] { progress(read.done.load(std::memory_order_relaxed), total); });
   progress(read.done.load(), total);

@@ -147,7 +147,10 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
   } else {
     const size_t all = unpacked + staged.journal->rooms.size();
     progress.Step(unpacked, all);
-    progress.PastCommit([&] { CompleteImport(door, *staged.journal); });
+    progress.PastCommit([&] {
+      CompleteImport(door, *staged.journal,
+                     [&](size_t done, size_t) { progress.Step(unpacked + done, all); });
+    });
     progress.Step(all, all);
     result.roomCount = staged.journal->roomCount;
     result.roomFiles = CountRoomFiles(staged.journal->rooms);

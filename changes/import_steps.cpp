@@ -3,6 +3,7 @@
 #include "changes/import_steps.h"
 
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -48,7 +49,8 @@ std::string StagedPath(std::string_view name) {
 // rest are tried even when one fails, so that a later try has the least
 // left to do.
 std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
-                                                  const ImportJournal& journal) {
+                                                  const ImportJournal& journal,
+                                                  const RoomsMoved& roomsMoved) {
   std::unordered_set<std::string> staged;
   int code =
       door.ForEachEntry(kImportStagingFolder, [&](std::string_view name) { staged.emplace(name); });
@@ -61,10 +63,15 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
     staged.erase(at);
   }
   RequireExactWorkFolders(door, StagedPath("RM1.VAK"));
+  // Told on this thread alone, of the moves every thread has made.
+  std::atomic<size_t> moved{0};
+  const std::thread::id teller = std::this_thread::get_id();
   return MakeCallsAtOnce<ImportStepFailed>(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const auto& [from, room] = moves[i];
     if (int err = TryRenameInCheckedFolders(door, from, *room))
       return FailedOn(*room, "replaced", err);
+    const size_t done = moved.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (roomsMoved && std::this_thread::get_id() == teller) roomsMoved(done, moves.size());
     return std::nullopt;
   });
 }
@@ -105,9 +112,10 @@ std::optional<ImportStepFailed> RemoveFolder(const DoorDir& door, std::string_vi
 // goes only once its rooms are in, the count written and the other rooms
 // removed, so a pass that finds it gone has only the journal left.
 std::optional<ImportStepFailed> TryCompleteImport(const DoorDir& door,
-                                                  const ImportJournal& journal) {
+                                                  const ImportJournal& journal,
+                                                  const RoomsMoved& roomsMoved) {
   if (door.IsDirectory(kImportStagingFolder)) {
-    if (auto failure = MoveStagedRoomsIn(door, journal)) return failure;
+    if (auto failure = MoveStagedRoomsIn(door, journal, roomsMoved)) return failure;
     try {
       WriteImportedCount(door, journal);
     } catch (const RunTimeError& error) {
@@ -135,10 +143,11 @@ ImportJournal WithRoomSpellings(const DoorDir& door, ImportJournal journal) {
 
 }  // namespace
 
-void CompleteImport(const DoorDir& door, const ImportJournal& committed) {
+void CompleteImport(const DoorDir& door, const ImportJournal& committed,
+                    const RoomsMoved& roomsMoved) {
   ImportJournal journal = WithRoomSpellings(door, committed);
   for (int tried = 1;; ++tried) {
-    std::optional<ImportStepFailed> failure = TryCompleteImport(door, journal);
+    std::optional<ImportStepFailed> failure = TryCompleteImport(door, journal, roomsMoved);
     if (!failure) return;
     if (tried == kTries) throw *failure;
     std::this_thread::sleep_for(kPauseBetweenTries);

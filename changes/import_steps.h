@@ -4,6 +4,8 @@
 // again after a crash or a failure, and none undoes another.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "changes/import_journal.h"
@@ -32,7 +34,11 @@ class ImportStepFailed : public RunTimeError {
 // then ImportStepFailed is thrown and the journal stays for the next start.
 // Also finishes an import that an earlier version left in its backup or
 // install phase, and removes the folder it moved the old rooms into.
-void CompleteImport(const DoorDir& door, const ImportJournal& journal);
+// roomsMoved, when given, hears on the calling thread how many staged rooms
+// are in place of how many.
+using RoomsMoved = std::function<void(size_t done, size_t total)>;
+void CompleteImport(const DoorDir& door, const ImportJournal& journal,
+                    const RoomsMoved& roomsMoved = {});
 
 // Undoes the stage phase: the staging folder, any folder PKUNZIP was still
 // filling, and the journal go. No room was changed in that phase. Never

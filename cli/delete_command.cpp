@@ -183,7 +183,9 @@ Command AddDeleteCommand(CLI::App& app) {
       "Every room named is deleted in one change with one journal, as deleting them one by "
       "one from the highest down would leave the count. A room that does not exist, or a - "
       "whose input holds no number (or a word that is none), refuses the whole change "
-      "(exit status 1, nothing changed).");
+      "(exit status 1, nothing changed), and so does a list whose \"# generation N\" line "
+      "(find -l ends with it) is not the door's generation any more: rooms were removed, "
+      "renumbered or replaced since the list was made.");
   // Standard input is read to its end before the door is opened.
   auto first = [options](const CliContext& context) { return TakeInputRooms(context, *options); };
   auto job = [options](const CliContext& context, const DoorDir& door) {
