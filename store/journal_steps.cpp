@@ -130,7 +130,10 @@ void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& 
   // free the old room's blocks, and the waits overlap.
   std::optional<Failure> failure = MakeCallsAtOnce<Failure>(
       replacements.size(), [&](size_t i) -> std::optional<Failure> {
-        const auto& [step, index] = *replacements[i];
+        // Named apart: a lambda may not capture a structured binding
+        // under every compiler the fuzzers build with.
+        const JournalStep& step = replacements[i]->first;
+        const size_t index = replacements[i]->second;
         return RetriedFailure([&] { return TryReplaceAlone(step, index); });
       },
       kLeastReplacementsPerThread);
