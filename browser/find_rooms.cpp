@@ -59,6 +59,12 @@ std::vector<RoomFound> SearchRooms(Session& session, const BrowserState& state,
   return SearchDoor(session.door, search, [](long, long) {}, LinkedRooms::kRead).rooms;
 }
 
+// The notice asks for its key itself, so no second line asks again.
+void ShowNothingFound(Console& console) {
+  WriteOwnLine(console, kNothingFound);
+  console.ReadKeyCode();
+}
+
 }  // namespace
 
 void FindRooms(Session& session, BrowserState& state) {
@@ -67,7 +73,7 @@ void FindRooms(Session& session, BrowserState& state) {
   console.WriteText(kFindTextPrompt);
   const std::string typed = console.ReadTextLine();
   if (typed.empty()) {
-    ShowRefusal(console, kNothingFound);
+    ShowNothingFound(console);
     return;
   }
   RunScreenWork(session, kFindRoomsNeeds, [&] {
@@ -79,7 +85,7 @@ void FindRooms(Session& session, BrowserState& state) {
       return;
     }
     if (rooms.empty()) {
-      ShowRefusal(console, kNothingFound);
+      ShowNothingFound(console);
       return;
     }
     ListFound(console, rooms);

@@ -10,7 +10,7 @@ namespace vak {
 
 inline constexpr std::string_view kFindTextPrompt = " Find text : ";
 inline constexpr std::string_view kGoToFoundRoomPrompt = " Go to room (Enter stays here) : ";
-inline constexpr std::string_view kNothingFound = " Nothing found. ";
+inline constexpr std::string_view kNothingFound = " Nothing found. Press any key to continue. ";
 
 // Alt+K at a "<MORE>" pause of the list throws LeaveBrowser.
 void FindRooms(Session& session, BrowserState& state);

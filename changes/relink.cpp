@@ -15,7 +15,7 @@ namespace {
 
 // Rooms read, relinked and staged at once before their steps are listed
 // in order: enough for the threads, little memory (a step per room).
-constexpr long kRoomsInBlock = 256;
+constexpr long kRoomsInBlock = 128;
 constexpr size_t kLeastRoomsPerThread = 16;
 
 // The room's step when it changes: its new bytes are staged at once.

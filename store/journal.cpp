@@ -26,7 +26,7 @@ constexpr std::string_view kManifestEnd = "END";
 constexpr std::string_view kUnnamedOperation = "change of the rooms";
 // Steps held at once while a fresh journal is applied: enough to keep the
 // threads busy, little memory.
-constexpr size_t kStepsInBatch = 256;
+constexpr size_t kStepsInBatch = 128;
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
   std::vector<std::string_view> fields;

@@ -23,6 +23,9 @@ constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(50),
 // starting.
 constexpr size_t kLeastReplacementsPerThread = 16;
 
+constexpr int kEmptyRoomRereads = 5;
+constexpr std::chrono::milliseconds kEmptyRoomPause(10);
+
 // A restaging of step i, the k-th, is the staged file "N<i>.<k>" and its
 // record "A<i>.<k>", which holds the step's line as it then stands.
 constexpr char kRestagedFile = 'N';
@@ -127,7 +130,10 @@ void StepApplier::ApplyBatch(const std::vector<std::pair<JournalStep, size_t>>& 
   // free the old room's blocks, and the waits overlap.
   std::optional<Failure> failure = MakeCallsAtOnce<Failure>(
       replacements.size(), [&](size_t i) -> std::optional<Failure> {
-        const auto& [step, index] = *replacements[i];
+        // Named apart: a lambda may not capture a structured binding
+        // under every compiler the fuzzers build with.
+        const JournalStep& step = replacements[i]->first;
+        const size_t index = replacements[i]->second;
         return RetriedFailure([&] { return TryReplaceAlone(step, index); });
       },
       kLeastReplacementsPerThread);
@@ -242,7 +248,7 @@ StepApplier::ReplaceTry StepApplier::TryReplaceOnce(const JournalStep& manifestS
   // A node may have rewritten the room since it was read, a new page's
   // link in it: the staged copy would take that link away again. A room
   // unlike the one read whose staged file is gone holds the staged bytes.
-  if (step.readSize && ReadRoomIfThere(step.to, bytes) &&
+  if (step.readSize && ReadRoomIfThere(step.to, *step.readSize == 0, bytes) &&
       (bytes.size() != *step.readSize || StagedChecksum(bytes) != step.readChecksum) &&
       ExactEntryExists(door_, JournalPath(step.from)))
     step = Restage(step, index, bytes);
@@ -277,9 +283,16 @@ std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step
   return std::nullopt;
 }
 
-bool StepApplier::ReadRoomIfThere(const std::string& spelling, std::string& bytes) const {
+bool StepApplier::ReadRoomIfThere(const std::string& spelling, bool wasEmpty,
+                                  std::string& bytes) const {
   try {
     ReadExactFile(door_, spelling, bytes);
+    // A node rewrites a room in place, truncated and then written whole:
+    // a room found empty that was not is most likely caught between the two.
+    for (int again = 0; bytes.empty() && !wasEmpty && again < kEmptyRoomRereads; ++again) {
+      std::this_thread::sleep_for(kEmptyRoomPause);
+      ReadExactFile(door_, spelling, bytes);
+    }
     return true;
   } catch (const RunTimeError& error) {
     // A room that is gone takes the staged file, as it always did.

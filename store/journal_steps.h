@@ -74,8 +74,8 @@ class StepApplier {
   JournalStep Restage(const JournalStep& step, size_t index, std::string_view roomBytes);
   std::optional<Failure> TryMove(const JournalStep& step, const std::string& failing) const;
   // False when the room file is not there; throws RunTimeError when it
-  // cannot be read.
-  bool ReadRoomIfThere(const std::string& spelling, std::string& bytes) const;
+  // cannot be read. wasEmpty: the room was empty when the change read it.
+  bool ReadRoomIfThere(const std::string& spelling, bool wasEmpty, std::string& bytes) const;
   // Throws RunTimeError when the count file cannot be read or written.
   void ApplyCount(const JournalStep& step);
   // Nothing when the room at holds the staged bytes of step.
