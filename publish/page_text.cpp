@@ -86,9 +86,10 @@ void PageText::WriteGlyphs(std::string_view bytes) {
 void PageText::WrapFullRow() {
   // The console moves to the next row as soon as column 80 is written; the
   // row break is written with what follows, so a block ending on a full
-  // row ends without an empty one.
+  // row ends without an empty one. It is marked as the screen's own, so a
+  // narrow screen can drop it and wrap the line at its blanks instead.
   if (column_ < kColumns) return;
-  html_ += '\n';
+  html_ += "<span class=\"wrap\">\n</span>";
   column_ = 0;
 }
 

@@ -1,7 +1,7 @@
 // The site's one style sheet: black page, monospace text in the PC
 // colours, blinking by a CSS animation. On a desktop a room reads like the
-// door's 80 columns; on a narrow screen the rows wrap and the title and
-// author centre on the width there is.
+// door's 80 columns; on a narrow screen the lines wrap at their blanks and
+// the title and author centre on the width there is.
 #pragma once
 
 #include <string_view>
@@ -31,7 +31,7 @@ body {
 }
 ol.options { list-style: none; margin: 0; padding: 0; }
 @media (max-width: 52em) {
-  .screen .pad { display: none; }
+  .screen .pad, .screen .wrap { display: none; }
   .screen .title { display: block; text-align: center; }
   .screen .byline { text-align: center; }
 }

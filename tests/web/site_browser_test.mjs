@@ -241,10 +241,11 @@ async function checkHostile(browser) {
   await page.close();
 }
 
-// The pages of both sites, each as [site, page].
+// The pages of every site, each as [site, page].
 async function everyPage() {
   const pages = [];
-  for (const site of [demo, hostile]) {
+  // The sysop's private site too: its map's marks and legend, its notes.
+  for (const site of [demo, 'demo-sysop-site', hostile]) {
     for (const name of await sitePages(path.join(args.sites, site))) pages.push([site, name]);
   }
   return pages;
@@ -317,6 +318,34 @@ async function checkPhone(browser, pages) {
   const centred = ([left, right]) => left > 8 && Math.abs(left - right) <= 12;
   check('on a phone the title and author are centred', centred(header.title) &&
         centred(header.author) && header.below, JSON.stringify(header));
+  // A line of words longer than the screen wraps at its blanks on a phone,
+  // not also where the door's screen ran out of columns.
+  await page.goto(pageUrl(hostile, 'room3.html'));
+  const split = await page.evaluate(() => {
+    const body = document.querySelector('.screen pre.body');
+    const walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);
+    let text = '';
+    const nodes = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      nodes.push([node, text.length]);
+      text += node.textContent;
+    }
+    const at = (offset) => {
+      const [node, start] = nodes.filter(([, begin]) => begin <= offset).pop();
+      return [node, offset - start];
+    };
+    const rows = (from, to) => {
+      const range = document.createRange();
+      range.setStart(...at(from));
+      range.setEnd(...at(to));
+      return new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => r.top)).size;
+    };
+    const words = [...text.matchAll(/\S*w\s*o\s*r\s*d\S*/g)];
+    return { words: words.length,
+             split: words.filter((w) => rows(w.index, w.index + w[0].length) > 1).map((w) => w[0]) };
+  });
+  check('on a phone a long line of words wraps only at its blanks',
+        split.words === 50 && split.split.length === 0, JSON.stringify(split));
   await page.close();
 }
 
@@ -365,8 +394,7 @@ try {
   await checkHostile(browser);
   await checkMap(browser);
   const pages = await everyPage();
-  // The sysop's map with its marks and legend as well.
-  await checkAccessibility(browser, [...pages, ['demo-sysop-site', 'map.html']]);
+  await checkAccessibility(browser, pages);
   await checkPhone(browser, pages);
 } catch (error) {
   check('the browser test ran to its end', false, error.stack);
