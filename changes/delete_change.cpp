@@ -5,7 +5,6 @@
 #include "changes/change_guard.h"
 #include "changes/relink.h"
 #include "changes/room_directory.h"
-#include "platform/doorfs/folder_ops.h"
 #include "store/change_set.h"
 #include "store/node_table.h"
 #include "text/number_rule.h"
@@ -47,24 +46,17 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
   ChangeSet changes(door, ChangeName(deleted), Relink{deleted});
   WholeChangeProgress whole(progress, changes);
   result.roomsRelinked = ClearLinksInAllRooms(door, rooms, count.roomCount, changes, whole);
-  // The DEL of the screens is never examined; whether it deleted a room is
-  // seen only in the directory: the same file still there (a new page a
-  // node commits under a freed number is another file).
-  std::vector<std::pair<std::string, std::optional<FileIdentity>>> files;
-  for (RoomNumber room : deleted) {
-    if (!rooms.Exists(room)) continue;
-    const std::string spelling = rooms.Spelling(room);
-    changes.Remove(spelling);
-    files.emplace_back(spelling, IdentifyExactFile(door, spelling));
-  }
+  for (RoomNumber room : deleted)
+    if (rooms.Exists(room)) changes.Remove(rooms.Spelling(room));
   if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
   AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
   whole.Finished();
   result.count = applied.countRead ? applied.count : count;
-  for (const auto& [spelling, file] : files) {
-    if (file && IdentifyExactFile(door, spelling) == file) {
+  for (const RoomRemoval& removal : applied.removals) {
+    if (removal.kept) {
       result.outcome = {ChangeEnd::kFailed,
-                        spelling + " could not be deleted; every link to it was cleared.", false};
+                        removal.spelling + " could not be deleted; every link to it was cleared.",
+                        false};
       return;
     }
   }
@@ -95,8 +87,10 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
   return result;
 }
 
-void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output) {
-  (void)DeleteFiles(door, fileName, output);
+DosCode DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output) {
+  DelResult del = DeleteFiles(door, fileName, output);
+  // A file gone before DEL reached it is as deleted as one DEL removed.
+  return del.kept.empty() ? DosCode() : del.kept.front().second;
 }
 
 }  // namespace vak

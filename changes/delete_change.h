@@ -41,15 +41,14 @@ struct RoomDeletion {
 // Deletes the rooms. A refusal (nothing changed) names the file that
 // stops it; a refused compaction leaves the deletion done. The count
 // drops as deleting the rooms one by one from the highest down would
-// leave it. When a room's file is still there afterwards (DEL could not
-// delete it) the outcome is kFailed, the links cleared, and no compaction
-// follows.
+// leave it. When a room's file stays (DEL could not delete it) the
+// outcome is kFailed, the links cleared, and no compaction follows.
 RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
                               ChangeProgress& progress = NoProgress());
 
-// Deletes a file through the command interpreter's DEL, as the door's own
-// deletions always went: its result is never examined (a read-only room
-// stays, and DEL says so to output).
-void DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output);
+// Deletes a file as the command interpreter's DEL does, as the door's own
+// deletions always went (a read-only room stays, and DEL says so to
+// output): why the file stays, or no code when it is gone.
+DosCode DeleteWithDel(const DoorDir& door, std::string_view fileName, const CommandOutput& output);
 
 }  // namespace vak

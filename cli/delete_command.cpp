@@ -121,7 +121,7 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
   // match its name: 500 rooms of 30,000 would cost 500 listings.
   if (deleted.size() == 1)
     request.remove = [&](const std::string& spelling) {
-      DeleteWithDel(door, spelling, [&](std::string_view text) {
+      return DeleteWithDel(door, spelling, [&](std::string_view text) {
         if (delSaid.empty()) delFile = spelling;
         delSaid += text;
       });

@@ -24,7 +24,7 @@ bool AskYes(Console& console, std::string_view question) {
 // The screen's view follows the count as the deletion left it.
 bool DeleteAndRelink(Session& session, BrowserState& state, RoomNumber room) {
   DeleteRequest request{.rooms = {room}, .remove = [&](const std::string&) {
-                          DeleteByCommand(session, RoomFileName(room));
+                          return DeleteByCommand(session, RoomFileName(room));
                         }};
   RoomDeletion deletion;
   ScreenProgress progress(session);
@@ -47,9 +47,9 @@ void ForgetRoom(RoomHistory& history, RoomNumber room) {
 
 }  // namespace
 
-void DeleteByCommand(Session& session, std::string_view fileName) {
+DosCode DeleteByCommand(Session& session, std::string_view fileName) {
   Console& console = session.console;
-  DeleteWithDel(session.door, fileName,
+  return DeleteWithDel(session.door, fileName,
                 [&console](std::string_view text) { WriteOwnMessage(console, text); });
 }
 

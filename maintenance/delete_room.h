@@ -11,8 +11,8 @@ namespace vak {
 
 void DeleteRoom(Session& session, BrowserState& state);
 
-// Deletes a file through the command interpreter's DEL, whose result is
-// never examined (a read-only room stays, and DEL says so on the screen).
-void DeleteByCommand(Session& session, std::string_view fileName);
+// Deletes a file as the command interpreter's DEL does (a read-only room
+// stays, and DEL says so on the screen): why it stays, or no code.
+DosCode DeleteByCommand(Session& session, std::string_view fileName);
 
 }  // namespace vak

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/doorfs/door_dir.h"
 #include "store/room_count.h"
@@ -73,13 +74,24 @@ std::optional<JournalStep> ParseStepLine(std::string_view line);
 std::string RelinkManifestLines(const Relink& relink);
 bool ParseRelinkLine(std::string_view line, Relink& relink);
 
-// Deletes a room file in the operation's own way (delete runs DEL).
-using RemoveRoomFile = std::function<void(const std::string& spelling)>;
+// Deletes a room file in the operation's own way (delete runs DEL), and
+// says why the file stays when it could not be deleted (5: it is
+// read-only, as DEL leaves such a file); no code when it is gone.
+using RemoveRoomFile = std::function<DosCode(const std::string& spelling)>;
+
+// What a removal step did to its room file: gone (no code; one gone
+// already counts, a removal resumed after a crash may find it so), or
+// kept, and why.
+struct RoomRemoval {
+  std::string spelling;
+  DosCode kept;
+};
 
 struct AppliedChanges {
   bool countRead = false;     // the journal had a count step
   bool countWritten = false;  // the count file still held the count expected
   RoomCountFile count;        // the count file as it stands after the step
+  std::vector<RoomRemoval> removals;  // in the order of the steps
 };
 
 // A committed change that cannot be applied to its end. what() names the

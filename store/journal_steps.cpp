@@ -166,12 +166,7 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
       case StepKind::kMove:
         return TryMove(step, failing);
       case StepKind::kRemove:
-        if (remove_) {
-          if (ExactEntryExists(door_, step.from)) remove_(step.from);
-        } else {
-          // As DEL: a read-only room stays, and a missing one was deleted.
-          (void)TryRemoveExact(door_, step.from);
-        }
+        applied_.removals.push_back({step.from, TryRemoveStep(step)});
         return std::nullopt;
       case StepKind::kCount:
         ApplyCount(step);
@@ -181,6 +176,13 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
     return Failure{failing + ": " + ErrorReason(error), error.code()};
   }
   return std::nullopt;
+}
+
+DosCode StepApplier::TryRemoveStep(const JournalStep& step) const {
+  if (remove_) return ExactEntryExists(door_, step.from) ? remove_(step.from) : DosCode();
+  // As DEL: a read-only room stays, and a missing one was deleted.
+  DosCode code = TryRemoveExact(door_, step.from);
+  return code == DosCode(dos::kFileNotFound) ? DosCode() : code;
 }
 
 std::string StepApplier::FailingStep(const JournalStep& step) const {

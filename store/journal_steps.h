@@ -73,6 +73,8 @@ class StepApplier {
   // rename puts them in its place; gives the step that renames them.
   JournalStep Restage(const JournalStep& step, size_t index, std::string_view roomBytes);
   std::optional<Failure> TryMove(const JournalStep& step, const std::string& failing) const;
+  // Why the room file of a removal step stays, or no code when it is gone.
+  DosCode TryRemoveStep(const JournalStep& step) const;
   // False when the room file is not there; throws RunTimeError when it
   // cannot be read. wasEmpty: the room was empty when the change read it.
   bool ReadRoomIfThere(const std::string& spelling, bool wasEmpty, std::string& bytes) const;

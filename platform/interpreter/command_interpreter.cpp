@@ -122,7 +122,7 @@ DelResult DeleteFiles(const DoorDir& door, std::string_view path, const CommandO
     // A read-only file stays, as DOS DEL leaves it.
     if (DosCode code = door.TryRemove(WithFolder(folder, name))) {
       output("Access denied\r\n");
-      result.kept.emplace_back(name, code.value());
+      result.kept.emplace_back(name, code);
     } else {
       ++result.removed;
     }

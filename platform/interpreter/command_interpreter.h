@@ -31,7 +31,7 @@ int RunCommandLine(const DoorDir& door, std::string_view interpreter,
 struct DelResult {
   bool found = true;
   size_t removed = 0;
-  std::vector<std::pair<std::string, int>> kept;
+  std::vector<std::pair<std::string, DosCode>> kept;
 };
 
 // DEL called directly, for a change that removes a file as the sysop's DEL

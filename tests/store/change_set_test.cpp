@@ -4,6 +4,7 @@
 #include "store/change_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/doorfs/exact_files.h"
 #include "store/room_count.h"
@@ -54,6 +55,43 @@ TEST_F(ChangeSetTest, CommitAppliesEveryStepInOrderAndRemovesTheJournal) {
   RoomCountFile count = ReadRoomCount(door.dir());
   EXPECT_EQ(count.roomCount, 2);
   EXPECT_EQ(count.carried, (std::array<int16_t, 3>{1, 2, 3}));
+}
+
+// The commit says what became of each room file it removes, so that a
+// change never has to guess from the directory whether a room went: a
+// read-only room stays (as DEL leaves it), one gone already counts as gone,
+// and a removal in the caller's way answers for itself.
+TEST_F(ChangeSetTest, CommitSaysWhatBecameOfEachRemovedRoom) {
+  ::chmod((door.path() + "/RM2.VAK").c_str(), 0444);
+  const RemoveRoomFile keptByTheCaller = [](const std::string&) {
+    return DosCode(dos::kWriteProtected);
+  };
+  struct RemovalCase {
+    const char* what;
+    RemoveRoomFile remove;
+    std::vector<std::pair<std::string, DosCode>> expected;
+  };
+  const RemovalCase cases[] = {
+      {"removed as DEL removes",
+       {},
+       {{"RM1.VAK", DosCode()}, {"RM2.VAK", DosCode(dos::kAccessDenied)}, {"RM4.VAK", DosCode()}}},
+      {"removed in the caller's way",
+       keptByTheCaller,
+       {{"RM1.VAK", DosCode(dos::kWriteProtected)},
+        {"RM2.VAK", DosCode(dos::kWriteProtected)},
+        {"RM4.VAK", DosCode()}}},
+  };
+  for (const RemovalCase& c : cases) {
+    door.Write("RM1.VAK", "RM1.VAK");
+    ChangeSet changes(door.dir(), "deletion of rooms 1, 2 and 4");
+    for (const char* room : {"RM1.VAK", "RM2.VAK", "RM4.VAK"}) changes.Remove(room);
+    AppliedChanges applied = changes.Commit(c.remove);
+    std::vector<std::pair<std::string, DosCode>> said;
+    for (const RoomRemoval& removal : applied.removals) said.emplace_back(removal.spelling, removal.kept);
+    EXPECT_EQ(said, c.expected) << c.what;
+    EXPECT_TRUE(door.Exists("RM2.VAK")) << c.what;
+    EXPECT_EQ(door.Exists("RM1.VAK"), c.remove != nullptr) << c.what;
+  }
 }
 
 TEST_F(ChangeSetTest, CountLeftAloneWhenANodeChangedItMeanwhile) {
