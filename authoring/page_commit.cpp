@@ -36,8 +36,8 @@ std::optional<RoomNumber> PlaceNewRoom(const DoorDir& door, BrowserState& state,
     WriteRoomCount(door, count);
     state.roomCount = std::max(state.roomCount, room);
     state.carried = count.carried;
-    int code = door.TryRenameNoReplace(WorkFileName(page.node), RoomFileName(room));
-    if (code == 0) return room;
+    DosCode code = door.TryRenameNoReplace(WorkFileName(page.node), RoomFileName(room));
+    if (!code) return room;
     // Only a room file that is there now is a number taken; any other
     // failure ends the program like every failed rename.
     if (!door.Resolve(RoomFileName(room))) throw RunTimeError(code);
@@ -65,7 +65,7 @@ void LinkParent(const DoorDir& door, const PendingPage& page, RoomNumber room) {
 std::string KeepWorkFile(const DoorDir& door, int16_t node) {
   for (int k = 1; k <= kMaxKeptPages; ++k) {
     std::string name = KeptPageName(node, k);
-    if (door.TryRenameNoReplace(WorkFileName(node), name) == 0) return name;
+    if (!door.TryRenameNoReplace(WorkFileName(node), name)) return name;
     if (!door.Resolve(name)) break;
   }
   return WorkFileName(node);

@@ -12,7 +12,7 @@ namespace {
 
 std::optional<InputFile> TryOpenRoom(const DoorDir& door, RoomNumber room) {
   InputFile file;
-  if (door.TryOpenForReading(RoomFileName(room), file) != 0) return std::nullopt;
+  if (door.TryOpenForReading(RoomFileName(room), file)) return std::nullopt;
   return file;
 }
 

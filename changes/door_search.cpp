@@ -83,7 +83,7 @@ void RefuseLinkedRoom(const DoorDir& door, const RoomDirectory& rooms, RoomNumbe
 
 void ReadListedRoom(const DoorDir& door, const std::string& spelling, RoomLines& lines) {
   InputFile file;
-  if (int failed = door.TryOpenSpelled(spelling, file))
+  if (DosCode failed = door.TryOpenSpelled(spelling, file))
     throw RunTimeError(failed, spelling, "cannot read", errno);
   ReadRoomLines(std::move(file), lines);
 }

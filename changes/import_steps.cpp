@@ -68,8 +68,8 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
   const std::thread::id teller = std::this_thread::get_id();
   return MakeCallsAtOnce<ImportStepFailed>(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const auto& [from, room] = moves[i];
-    if (int err = TryRenameInCheckedFolders(door, from, *room))
-      return FailedOn(*room, "replaced", err);
+    if (Errno err = TryRenameInCheckedFolders(door, from, *room))
+      return FailedOn(*room, "replaced", err.value());
     const size_t done = moved.fetch_add(1, std::memory_order_relaxed) + 1;
     if (roomsMoved && std::this_thread::get_id() == teller) roomsMoved(done, moves.size());
     return std::nullopt;
@@ -96,14 +96,14 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
   return MakeCallsAtOnce<ImportStepFailed>(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
     const std::string& name = others[i];
-    int err = TryRemoveExactFile(door, name);
-    if (err == 0 || err == ENOENT || err == EISDIR) return std::nullopt;
-    return FailedOn(name, "removed", err);
+    Errno err = TryRemoveExactFile(door, name);
+    if (!err || err == Errno(ENOENT) || err == Errno(EISDIR)) return std::nullopt;
+    return FailedOn(name, "removed", err.value());
   });
 }
 
 std::optional<ImportStepFailed> RemoveFolder(const DoorDir& door, std::string_view folder) {
-  if (int code = TryRemoveFolderTree(door, folder))
+  if (DosCode code = TryRemoveFolderTree(door, folder))
     return FailedOn(std::string(folder), "removed", RunTimeError(code));
   return std::nullopt;
 }
@@ -127,8 +127,8 @@ std::optional<ImportStepFailed> TryCompleteImport(const DoorDir& door,
   if (journal.phase != ImportPhase::kCommit) {
     if (auto failure = RemoveFolder(door, kImportBackupFolder)) return failure;
   }
-  if (int code = door.TryRemove(kImportJournalName))
-    if (code != dos::kFileNotFound)
+  if (DosCode code = door.TryRemove(kImportJournalName))
+    if (code != DosCode(dos::kFileNotFound))
       return FailedOn(std::string(kImportJournalName), "removed", RunTimeError(code));
   return std::nullopt;
 }

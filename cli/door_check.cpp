@@ -55,7 +55,7 @@ struct RoomsRead {
 int ReadRoom(const RoomsRead& read, RoomStretch& stretch, const std::string& fileName) {
   // Opened by the name the listing gave: no room costs a lookup.
   InputFile file;
-  if (int failed = read.door.TryOpenSpelled(fileName, file, LinkRule::kRefused)) return failed;
+  if (DosCode failed = read.door.TryOpenSpelled(fileName, file, LinkRule::kRefused)) return failed.value();
   try {
     ReadRoomLines(std::move(file), stretch.lines);
   } catch (const RunTimeError& error) {

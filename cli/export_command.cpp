@@ -19,7 +19,7 @@ namespace {
 // interactive start has none yet.
 void MakePackFolder(const DoorDir& door) {
   if (door.IsDirectory("pack")) return;
-  if (int code = door.TryMakeDirectory("pack"))
+  if (DosCode code = door.TryMakeDirectory("pack"))
     throw RunTimeError(code, "PACK", "cannot create", errno);
 }
 

@@ -107,12 +107,12 @@ int WriteMapFile(const CliContext& context, const std::string& path, const std::
   }
   const DoorDir folder(MapFolderOf(path));
   ReplacementFile file(folder, path.substr(path.rfind('/') + 1));
-  int err = file.TryCreate();
+  Errno err = file.TryCreate();
   if (!err) err = TryWriteAll(file.fd(), bytes.data(), bytes.size());
   bool atRename = false;
   if (!err) err = file.TryPutInPlace(Durability::kSynced, atRename);
   if (!err) return exit_status::kSuccess;
-  context.err << FileDiagnosticLine(path, "write", err) << "\n";
+  context.err << FileDiagnosticLine(path, "write", err.value()) << "\n";
   return exit_status::kFailed;
 }
 

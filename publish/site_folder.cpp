@@ -82,9 +82,9 @@ void SiteStaging::Write(std::string_view name, std::string_view bytes) {
   std::string file(name);
   UniqueFd fd = CreateNewFileIn(folder_.get(), file);
   if (!fd.IsOpen()) throw SiteError(Failure("cannot create", staging_ + "/" + file));
-  int err = TryWriteAll(fd.get(), bytes.data(), bytes.size());
-  if (int closeErr = fd.TryClose(); closeErr && !err) err = closeErr;
-  if (err) throw SiteError(Failure("cannot write", staging_ + "/" + file, err));
+  Errno err = TryWriteAll(fd.get(), bytes.data(), bytes.size());
+  if (Errno closeErr = fd.TryClose(); closeErr && !err) err = closeErr;
+  if (err) throw SiteError(Failure("cannot write", staging_ + "/" + file, err.value()));
 }
 
 void SiteStaging::Commit() {

@@ -252,9 +252,9 @@ StepApplier::ReplaceTry StepApplier::TryReplaceOnce(const JournalStep& manifestS
       (bytes.size() != *step.readSize || StagedChecksum(bytes) != step.readChecksum) &&
       ExactEntryExists(door_, JournalPath(step.from)))
     step = Restage(step, index, bytes);
-  int err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
-  if (err == ENOENT) return {std::nullopt, step};
-  if (err) return {Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)}, std::nullopt};
+  Errno err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
+  if (err == Errno(ENOENT)) return {std::nullopt, step};
+  if (err) return {Failure{failing + ": " + ReasonText(err.value()), DosCodeOf(err).value()}, std::nullopt};
   return {};
 }
 

@@ -25,10 +25,10 @@ constexpr auto kOpenPause = std::chrono::milliseconds(50);
 
 InputFile OpenWithRetry(const DoorDir& door) {
   InputFile file;
-  int code = 0;
+  DosCode code;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     code = door.TryOpenForReading(kNodeTableFileName, file);
-    if (code == 0) return file;
+    if (!code) return file;
     if (attempt + 1 < kOpenAttempts) std::this_thread::sleep_for(kOpenPause);
   }
   throw RunTimeError(code, std::string(kNodeTableFileName), "cannot open", 0);
@@ -142,7 +142,7 @@ void WriteFreeNodeTable(const DoorDir& door, int16_t nodeCount) {
 
 bool AnotherNodeIsWriting(const DoorDir& door) {
   InputFile file;
-  if (door.TryOpenForReading(kNodeTableFileName, file) != 0) return false;
+  if (door.TryOpenForReading(kNodeTableFileName, file)) return false;
   try {
     TextFileReader reader(std::move(file));
     NodeTable table = ParseNodeTable(reader);

@@ -57,7 +57,7 @@ RoomLines ReadRoomLines(const DoorDir& door, std::string_view fileName, LinkRule
   }
   const std::string spelling = door.Resolve(fileName).value_or(std::string(fileName));
   InputFile file;
-  if (int code = door.TryOpenSpelled(spelling, file, links)) {
+  if (DosCode code = door.TryOpenSpelled(spelling, file, links)) {
     const int err = errno;
     if (door.IsSymbolicLink(spelling)) throw LinkedRoom(spelling);
     throw RunTimeError(code, spelling, "cannot read", err);

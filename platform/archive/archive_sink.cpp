@@ -20,7 +20,7 @@ constexpr size_t kBufferLimit = 1u << 20;
 int ArchiveSink::Begin() {
   Rollback();
   bufferStart_ = position_ = size_ = 0;
-  return file_.TryCreate();
+  return file_.TryCreate().value();
 }
 
 // Writes go to the buffer when they touch or extend it; anywhere else the
@@ -44,7 +44,7 @@ int ArchiveSink::Write(const void* data, size_t size) {
 int ArchiveSink::Flush() {
   if (!buffer_.empty()) {
     if (::lseek(file_.fd(), static_cast<off_t>(bufferStart_), SEEK_SET) < 0) return errno;
-    if (int err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) return err;
+    if (Errno err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) return err.value();
   }
   buffer_.clear();
   bufferStart_ = position_;
@@ -60,7 +60,7 @@ int ArchiveSink::Commit() {
   // The pack may be the sysop's only backup: it reaches the disk before it
   // replaces the old one.
   bool atRename = false;
-  return file_.TryPutInPlace(Durability::kSynced, atRename);
+  return file_.TryPutInPlace(Durability::kSynced, atRename).value();
 }
 
 void ArchiveSink::Rollback() {

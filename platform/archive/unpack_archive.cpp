@@ -192,9 +192,9 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
       damage = ShownName(entry.rawName) + " holds more than it declares";
       break;
     }
-    if (int err = TryWriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
+    if (Errno err = TryWriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
       zip_fclose(file);
-      return CannotWrite(run, entry.name, err);
+      return CannotWrite(run, entry.name, err.value());
     }
   }
   zip_fclose(file);
@@ -206,7 +206,7 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
     struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
     ::futimens(out.get(), times);
   }
-  if (int err = out.TryClose()) return CannotWrite(run, entry.name, err);
+  if (Errno err = out.TryClose()) return CannotWrite(run, entry.name, err.value());
   return true;
 }
 
@@ -215,8 +215,8 @@ bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destin
                 const std::vector<TakenEntry>& taken) {
   bool intoExisting = SplitDosPath(destination).empty() || run.door.IsDirectory(destination);
   if (!intoExisting) {
-    if (int code = run.door.TryRenameNoReplace(folder.path(), destination))
-      return run.Refuse("cannot make " + ShownName(destination) + ": " + DosErrorWords(code));
+    if (DosCode code = run.door.TryRenameNoReplace(folder.path(), destination))
+      return run.Refuse("cannot make " + ShownName(destination) + ": " + DosErrorWords(code.value()));
     folder.Release();
     return true;
   }

@@ -89,7 +89,7 @@ std::string DoorDir::SpellingForNew(std::string_view dosPath) const {
 
 bool DoorDir::FileExists(std::string_view dosPath) const {
   InputFile file;
-  return TryOpenForReading(dosPath, file) == 0;
+  return !TryOpenForReading(dosPath, file);
 }
 
 bool DoorDir::IsReadOnly(std::string_view dosPath) const {
@@ -108,20 +108,20 @@ bool DoorDir::IsDirectory(std::string_view dosPath) const {
   return spelling && StatDoorEntry(fd_.get(), *spelling, st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
+DosCode DoorDir::TryOpenForReading(std::string_view dosPath, InputFile& file) const {
   std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) return MissingCode(dosPath);
+  if (!spelling) return DosCode(MissingCode(dosPath));
   return TryOpenSpelled(*spelling, file);
 }
 
-int DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file, LinkRule links) const {
+DosCode DoorDir::TryOpenSpelled(const std::string& spelling, InputFile& file, LinkRule links) const {
   // Anything but a regular file (a folder, a FIFO) is refused as DOS
   // refuses to open a folder.
   int fd = OpenDoorEntry(fd_.get(), spelling,
                          links == LinkRule::kRefused ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
-  if (fd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
+  if (fd < 0) return DosCode(DosCodeFromErrno(errno, IoKind::kOpen));
   file = InputFile(fd, spelling);
-  return 0;
+  return DosCode();
 }
 
 bool DoorDir::IsSymbolicLink(const std::string& spelling) const {
@@ -132,36 +132,36 @@ bool DoorDir::IsSymbolicLink(const std::string& spelling) const {
 
 InputFile DoorDir::OpenForReading(std::string_view dosPath) const {
   InputFile file;
-  if (int code = TryOpenForReading(dosPath, file))
+  if (DosCode code = TryOpenForReading(dosPath, file))
     throw RunTimeError(code, dosPath, "cannot read", errno);
   return file;
 }
 
-int DoorDir::TryRemove(std::string_view dosPath) const {
+DosCode DoorDir::TryRemove(std::string_view dosPath) const {
   std::optional<std::string> spelling = Resolve(dosPath);
-  if (!spelling) return MissingCode(dosPath);
+  if (!spelling) return DosCode(MissingCode(dosPath));
   if (IsReadOnlySpelling(*spelling)) {
     errno = EACCES;
-    return dos::kAccessDenied;
+    return DosCode(dos::kAccessDenied);
   }
   if (int err = CheckWorkFolders(fd_.get(), *spelling)) {
     errno = err;
-    return DosCodeFromErrno(err);
+    return DosCode(DosCodeFromErrno(err));
   }
-  if (::unlinkat(fd_.get(), spelling->c_str(), 0) != 0) return DosCodeFromErrno(errno);
-  return 0;
+  if (::unlinkat(fd_.get(), spelling->c_str(), 0) != 0) return DosCode(DosCodeFromErrno(errno));
+  return DosCode();
 }
 
 void DoorDir::Remove(std::string_view dosPath) const {
-  if (int code = TryRemove(dosPath)) throw RunTimeError(code, dosPath, "cannot remove", errno);
+  if (DosCode code = TryRemove(dosPath)) throw RunTimeError(code, dosPath, "cannot remove", errno);
 }
 
-int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) const {
+DosCode DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) const {
   std::optional<std::string> source = Resolve(from);
-  if (!source) return MissingCode(from);
+  if (!source) return DosCode(MissingCode(from));
   if (Resolve(to)) {
     errno = EEXIST;
-    return dos::kAccessDenied;
+    return DosCode(dos::kAccessDenied);
   }
   // A work file that is a link would become a room that is one, pointing
   // wherever the link pointed.
@@ -169,31 +169,31 @@ int DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) cons
   if (IsWorkName(*source) && (StatDoorEntry(fd_.get(), *source, st) != 0 ||
                               !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))) {
     errno = kNotPlainEntry;
-    return dos::kAccessDenied;
+    return DosCode(dos::kAccessDenied);
   }
   std::string target = SpellingForNew(to);
   int err = RenameWithoutReplacing(fd_.get(), *source, target);
-  if (err == 0) return 0;
+  if (err == 0) return DosCode();
   // The source is there, so a missing name can only be the target's folder.
   errno = err;
-  return err == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(err);
+  return DosCode(err == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(err));
 }
 
 void DoorDir::RenameNoReplace(std::string_view from, std::string_view to) const {
-  if (int code = TryRenameNoReplace(from, to))
+  if (DosCode code = TryRenameNoReplace(from, to))
     throw RunTimeError(code, from, "cannot rename", errno);
 }
 
-int DoorDir::TryMakeDirectory(std::string_view dosPath) const {
+DosCode DoorDir::TryMakeDirectory(std::string_view dosPath) const {
   if (std::optional<std::string> existing = Resolve(dosPath)) {
     struct stat st;
     bool plain = StatDoorEntry(fd_.get(), *existing, st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
     errno = plain ? EEXIST : kNotPlainEntry;
-    return dos::kAccessDenied;
+    return DosCode(dos::kAccessDenied);
   }
   std::string target = SpellingForNew(dosPath);
-  if (target.empty() || ::mkdirat(fd_.get(), target.c_str(), 0777) != 0) return DosCodeFromErrno(errno);
-  return 0;
+  if (target.empty() || ::mkdirat(fd_.get(), target.c_str(), 0777) != 0) return DosCode(DosCodeFromErrno(errno));
+  return DosCode();
 }
 
 int DoorDir::ForEachEntry(std::string_view dosDir,

@@ -55,18 +55,18 @@ class DoorDir {
   // Renames; refuses (code 5) when the target exists in any spelling.
   void RenameNoReplace(std::string_view from, std::string_view to) const;
 
-  // Tested operations: return 0 or the DOS code of the failure.
-  [[nodiscard]] int TryOpenForReading(std::string_view dosPath, InputFile& file) const;
+  // Tested operations: return no code or the DOS code of the failure.
+  [[nodiscard]] DosCode TryOpenForReading(std::string_view dosPath, InputFile& file) const;
   // The same for a name exactly as a listing of the folder spelled it,
   // without the case-blind lookup: a reader of every room pays one open.
   // A link refused gives kAccessDenied; IsSymbolicLink then says why.
-  [[nodiscard]] int TryOpenSpelled(const std::string& spelling, InputFile& file,
-                                   LinkRule links = LinkRule::kFollowed) const;
+  [[nodiscard]] DosCode TryOpenSpelled(const std::string& spelling, InputFile& file,
+                                       LinkRule links = LinkRule::kFollowed) const;
   // True when the entry of that spelling is itself a symbolic link.
   bool IsSymbolicLink(const std::string& spelling) const;
-  [[nodiscard]] int TryRemove(std::string_view dosPath) const;
-  [[nodiscard]] int TryRenameNoReplace(std::string_view from, std::string_view to) const;
-  [[nodiscard]] int TryMakeDirectory(std::string_view dosPath) const;
+  [[nodiscard]] DosCode TryRemove(std::string_view dosPath) const;
+  [[nodiscard]] DosCode TryRenameNoReplace(std::string_view from, std::string_view to) const;
+  [[nodiscard]] DosCode TryMakeDirectory(std::string_view dosPath) const;
 
 
   // Calls back with the name of every entry of a folder ("" for the door

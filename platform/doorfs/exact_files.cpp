@@ -111,7 +111,7 @@ ExactNewFile::~ExactNewFile() {
 }
 
 void ExactNewFile::Write(std::string_view bytes) {
-  if (int err = TryWriteAll(fd_.get(), bytes.data(), bytes.size()))
+  if (Errno err = TryWriteAll(fd_.get(), bytes.data(), bytes.size()))
     ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
 }
 
@@ -124,7 +124,7 @@ void ExactNewFile::Sync() {
 }
 
 void ExactNewFile::Close() {
-  if (int err = fd_.TryClose()) {
+  if (Errno err = fd_.TryClose()) {
     ::unlinkat(door_.fd(), path_.c_str(), 0);
     ThrowFileError(err, IoKind::kWrite, path_, "cannot write");
   }
@@ -147,15 +147,15 @@ bool RemoveExactDirectory(const DoorDir& door, const std::string& path) {
 }
 
 bool RemoveExactFile(const DoorDir& door, const std::string& path) {
-  int err = TryRemoveExactFile(door, path);
-  if (err == ENOENT) return false;
+  Errno err = TryRemoveExactFile(door, path);
+  if (err == Errno(ENOENT)) return false;
   if (err) ThrowFileError(err, IoKind::kOther, path, "cannot remove");
   return true;
 }
 
-int TryRemoveExactFile(const DoorDir& door, const std::string& path) {
+Errno TryRemoveExactFile(const DoorDir& door, const std::string& path) {
   RequireWorkFolders(door, path, "cannot remove");
-  return ::unlinkat(door.fd(), path.c_str(), 0) == 0 ? 0 : errno;
+  return ::unlinkat(door.fd(), path.c_str(), 0) == 0 ? Errno() : Errno(errno);
 }
 
 void SyncExactDirectory(const DoorDir& door, const std::string& path) {
@@ -165,13 +165,13 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path) {
 }
 
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
-  int err = TryRenameExactReplacing(door, from, to);
-  if (err == ENOENT) return false;
+  Errno err = TryRenameExactReplacing(door, from, to);
+  if (err == Errno(ENOENT)) return false;
   if (err) ThrowFileError(err, IoKind::kOther, from, "cannot rename");
   return true;
 }
 
-int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
+Errno TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
   return TryRenameInCheckedFolders(door, from, to);
@@ -181,8 +181,8 @@ void RequireExactWorkFolders(const DoorDir& door, const std::string& path) {
   RequireWorkFolders(door, path, "cannot rename");
 }
 
-int TryRenameInCheckedFolders(const DoorDir& door, const std::string& from, const std::string& to) {
-  return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? 0 : errno;
+Errno TryRenameInCheckedFolders(const DoorDir& door, const std::string& from, const std::string& to) {
+  return ::renameat(door.fd(), from.c_str(), door.fd(), to.c_str()) == 0 ? Errno() : Errno(errno);
 }
 
 MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
@@ -197,13 +197,12 @@ MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, cons
   return MoveResult::kFailed;
 }
 
-int TryRemoveExact(const DoorDir& door, const std::string& path) {
+DosCode TryRemoveExact(const DoorDir& door, const std::string& path) {
   struct stat st;
-  if (StatDoorEntry(door.fd(), path, st) != 0)
-    return DosCodeFromErrno(errno, IoKind::kOpen);
-  if (IsReadOnlyFileMode(st.st_mode)) return dos::kAccessDenied;
-  if (::unlinkat(door.fd(), path.c_str(), 0) != 0) return DosCodeFromErrno(errno);
-  return 0;
+  if (StatDoorEntry(door.fd(), path, st) != 0) return DosCodeOf(Errno(errno), IoKind::kOpen);
+  if (IsReadOnlyFileMode(st.st_mode)) return DosCode(dos::kAccessDenied);
+  if (::unlinkat(door.fd(), path.c_str(), 0) != 0) return DosCodeOf(Errno(errno));
+  return DosCode();
 }
 
 }  // namespace vak

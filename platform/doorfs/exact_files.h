@@ -81,9 +81,9 @@ void MakeExactDirectory(const DoorDir& door, const std::string& path);
 bool RemoveExactDirectory(const DoorDir& door, const std::string& path);
 // Removes a file whatever its permissions; false when it is not there.
 bool RemoveExactFile(const DoorDir& door, const std::string& path);
-// The same, giving back 0 or the errno of the failure (ENOENT: it was not
+// The same, giving back no errno or that of the failure (ENOENT: it was not
 // there), for a step that goes on past a file that stops it.
-[[nodiscard]] int TryRemoveExactFile(const DoorDir& door, const std::string& path);
+[[nodiscard]] Errno TryRemoveExactFile(const DoorDir& door, const std::string& path);
 // Waits until the entries of a folder ("" for the door directory) are on
 // the disk.
 void SyncExactDirectory(const DoorDir& door, const std::string& path);
@@ -91,18 +91,18 @@ void SyncExactDirectory(const DoorDir& door, const std::string& path);
 // Renames over an existing target. False when the source is gone (the
 // rename was done before); any other failure throws RunTimeError.
 bool RenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
-// The same, giving back 0 or the errno of the failure (ENOENT: the source
+// The same, giving back no errno or that of the failure (ENOENT: the source
 // is gone), for callers that tell the sysop why a file stops them. A work
 // folder on the way that is a link still throws RunTimeError.
-[[nodiscard]] int TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
+[[nodiscard]] Errno TryRenameExactReplacing(const DoorDir& door, const std::string& from, const std::string& to);
 // Throws RunTimeError when a work folder on the way to `path` is a link, as
 // the operations above do before each call.
 void RequireExactWorkFolders(const DoorDir& door, const std::string& path);
 // The rename of TryRenameExactReplacing for files of folders the caller
 // held to RequireExactWorkFolders once: it never throws, so that thousands
 // of them can be made on several threads at once.
-[[nodiscard]] int TryRenameInCheckedFolders(const DoorDir& door, const std::string& from,
-                                            const std::string& to);
+[[nodiscard]] Errno TryRenameInCheckedFolders(const DoorDir& door, const std::string& from,
+                                              const std::string& to);
 
 enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
 // Renames to a name that must not exist; a target that exists is never
@@ -113,7 +113,7 @@ MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, cons
                               int& err);
 
 // Removes a file, refusing one without write permission as DOS refuses a
-// read-only file. Returns 0 or the DOS code; a missing file gives 2.
-[[nodiscard]] int TryRemoveExact(const DoorDir& door, const std::string& path);
+// read-only file. Returns no code or the DOS code; a missing file gives 2.
+[[nodiscard]] DosCode TryRemoveExact(const DoorDir& door, const std::string& path);
 
 }  // namespace vak

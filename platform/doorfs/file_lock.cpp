@@ -142,7 +142,7 @@ void WriteLockFileHead(const DoorDir& dir, std::string_view dosPath, std::string
   if (::fdatasync(fd.get()) != 0) ThrowFileError(errno, IoKind::kWrite, file, "cannot write");
   // A lock file made a moment ago must not vanish with the bytes.
   if (::fsync(dir.fd()) != 0) ThrowFileError(errno, IoKind::kWrite, file, "cannot write");
-  if (int err = fd.TryClose()) ThrowFileError(err, IoKind::kWrite, file, "cannot write");
+  if (Errno err = fd.TryClose()) ThrowFileError(err, IoKind::kWrite, file, "cannot write");
 }
 
 }  // namespace vak

@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kFlushSize = 64 * 1024;
 
 void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
-  if (int err = TryWriteAll(fd, data, size)) ThrowFileError(err, IoKind::kWrite, name, "cannot write");
+  if (Errno err = TryWriteAll(fd, data, size)) ThrowFileError(err, IoKind::kWrite, name, "cannot write");
 }
 
 // Creating a file fails with ENOENT only when its folder is missing, which
@@ -31,17 +31,17 @@ void WriteAll(int fd, const char* data, size_t size, const std::string& name) {
 
 }  // namespace
 
-int TryWriteAll(int fd, const char* data, size_t size) {
+Errno TryWriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return Errno(errno);
     }
     data += n;
     size -= static_cast<size_t>(n);
   }
-  return 0;
+  return Errno();
 }
 
 bool IsReadOnlyFileMode(mode_t mode) {
@@ -80,9 +80,9 @@ size_t InputFile::Read(char* buffer, size_t size) {
 AtomicFile::AtomicFile(const DoorDir& dir, std::string_view dosPath, Durability durability)
     : file_(dir, dir.SpellingForWrite(dosPath)), durability_(durability) {
   if (dir.IsReadOnlySpelling(file_.target())) throw RunTimeError(dos::kAccessDenied, dosPath, "cannot write", EACCES);
-  if (int err = file_.TryCreate()) {
-    if (err == EEXIST) throw RunTimeError(dos::kTooManyOpenFiles, file_.temporary(), "cannot create", err);
-    ThrowCreateError(err, file_.temporary());
+  if (Errno err = file_.TryCreate()) {
+    if (err == Errno(EEXIST)) throw RunTimeError(dos::kTooManyOpenFiles, file_.temporary(), "cannot create", err.value());
+    ThrowCreateError(err.value(), file_.temporary());
   }
 }
 
@@ -97,7 +97,7 @@ void AtomicFile::WriteLine(std::string_view text) {
 }
 
 void AtomicFile::Flush() {
-  if (int err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) {
+  if (Errno err = TryWriteAll(file_.fd(), buffer_.data(), buffer_.size())) {
     file_.Abandon();
     ThrowFileError(err, IoKind::kWrite, file_.temporary(), "cannot write");
   }
@@ -107,7 +107,7 @@ void AtomicFile::Flush() {
 void AtomicFile::Commit() {
   Flush();
   bool atRename = false;
-  if (int err = file_.TryPutInPlace(durability_, atRename))
+  if (Errno err = file_.TryPutInPlace(durability_, atRename))
     ThrowFileError(err, atRename ? IoKind::kOther : IoKind::kWrite, file_.target(), "cannot write");
 }
 
@@ -128,7 +128,7 @@ void DirectFile::WriteLine(std::string_view text) {
 }
 
 void DirectFile::Close() {
-  if (int err = fd_.TryClose()) ThrowFileError(err, IoKind::kWrite, target_, "cannot write");
+  if (Errno err = fd_.TryClose()) ThrowFileError(err, IoKind::kWrite, target_, "cannot write");
 }
 
 void WriteWholeFile(const DoorDir& dir, std::string_view dosPath, std::string_view bytes,

@@ -82,7 +82,7 @@ bool IsTemporaryName(std::string_view name);
 std::string NextTemporaryName(const std::string& folder);
 
 // Writes every byte, a short write continued; 0 or the errno.
-[[nodiscard]] int TryWriteAll(int fd, const char* data, size_t size);
+[[nodiscard]] Errno TryWriteAll(int fd, const char* data, size_t size);
 
 // A plain file without any write permission: DOS's read-only attribute.
 bool IsReadOnlyFileMode(mode_t mode);

@@ -75,17 +75,17 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
   }
 }
 
-int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
-  if (SplitDosPath(folder).empty()) return dos::kAccessDenied;  // never the door directory itself
+DosCode TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
+  if (SplitDosPath(folder).empty()) return DosCode(dos::kAccessDenied);  // never the door directory itself
   std::optional<std::string> resolved = door.Resolve(folder);
-  if (!resolved) return 0;
+  if (!resolved) return DosCode();
   // Emptied through a descriptor of the folder itself, opened without
   // following a link: a link in its place is refused, and one swapped in
   // meanwhile still cannot lead the removal out of the door.
   UniqueFd opened(OpenDoorEntry(door.fd(), *resolved, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
   if (!opened.IsOpen()) {
-    if (errno == ENOENT) return 0;
-    return DosCodeFromErrno(errno == ENOTDIR ? kNotPlainEntry : errno, IoKind::kOpen);
+    if (errno == ENOENT) return DosCode();
+    return DosCodeOf(Errno(errno == ENOTDIR ? kNotPlainEntry : errno), IoKind::kOpen);
   }
   int listFd = ::dup(opened.get());
   std::vector<std::string> entries;
@@ -96,10 +96,10 @@ int TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
       code = DosCodeFromErrno(errno);
   }
   opened.Reset();
-  if (code) return code;
+  if (code) return DosCode(code);
   if (::unlinkat(door.fd(), resolved->c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-    return DosCodeFromErrno(errno);
-  return 0;
+    return DosCodeOf(Errno(errno));
+  return DosCode();
 }
 
 void SyncDoorFiles(const DoorDir& door) {

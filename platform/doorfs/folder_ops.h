@@ -29,7 +29,7 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
 
 // Removes a folder and the files in it. Returns 0, or the DOS code of the
 // first failure; a missing folder is no failure.
-[[nodiscard]] int TryRemoveFolderTree(const DoorDir& door, std::string_view folder);
+[[nodiscard]] DosCode TryRemoveFolderTree(const DoorDir& door, std::string_view folder);
 
 // Hands everything written to the door's file system so far to the disk,
 // so that a journal entry written after it never points at lost data.

@@ -74,19 +74,19 @@ ReplacementFile::~ReplacementFile() {
   Abandon();
 }
 
-int ReplacementFile::TryCreate() {
+Errno ReplacementFile::TryCreate() {
   Abandon();
   const std::string folder = FolderOf(target_);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     temporary_ = NextTemporaryName(folder);
     fd_.Reset(OpenDoorEntry(dir_.fd(), temporary_, O_WRONLY | O_CREAT | O_EXCL));
     if (!fd_.IsOpen()) {
-      if (errno != EEXIST) return errno;
+      if (errno != EEXIST) return Errno(errno);
       continue;
     }
     lockFd_.Reset(::dup(fd_.get()));
     if (!lockFd_.IsOpen()) {
-      int err = errno;
+      Errno err(errno);
       Abandon();
       return err;
     }
@@ -101,23 +101,23 @@ int ReplacementFile::TryCreate() {
       Abandon();
       continue;
     }
-    return 0;
+    return Errno();
   }
-  return EEXIST;
+  return Errno(EEXIST);
 }
 
-int ReplacementFile::TryPutInPlace(Durability durability, bool& atRename) {
+Errno ReplacementFile::TryPutInPlace(Durability durability, bool& atRename) {
   atRename = false;
-  if (!fd_.IsOpen()) return EBADF;
-  int err = 0;
-  if (durability == Durability::kSynced && ::fdatasync(fd_.get()) != 0) err = errno;
+  if (!fd_.IsOpen()) return Errno(EBADF);
+  Errno err;
+  if (durability == Durability::kSynced && ::fdatasync(fd_.get()) != 0) err = Errno(errno);
   struct stat old;
   if (!err && StatDoorEntry(dir_.fd(), target_, old) == 0 &&
       ::fchmod(fd_.get(), old.st_mode & 07777) != 0)
-    err = errno;
-  if (int closeErr = fd_.TryClose(); closeErr && !err) err = closeErr;
+    err = Errno(errno);
+  if (Errno closeErr = fd_.TryClose(); closeErr && !err) err = closeErr;
   if (!err && ::renameat(dir_.fd(), temporary_.c_str(), dir_.fd(), target_.c_str()) != 0) {
-    err = errno;
+    err = Errno(errno);
     atRename = true;
   }
   if (err) {
@@ -127,7 +127,7 @@ int ReplacementFile::TryPutInPlace(Durability durability, bool& atRename) {
   ours_ = false;
   lockFd_.Reset();
   if (durability == Durability::kSynced) SyncFolder(dir_, FolderOf(target_));
-  return 0;
+  return Errno();
 }
 
 void ReplacementFile::Abandon() {

@@ -33,7 +33,7 @@ class ReplacementFile {
 
   // Creates the temporary beside the target, anew each call. 0 or the
   // errno; EEXIST when every name tried was taken.
-  [[nodiscard]] int TryCreate();
+  [[nodiscard]] Errno TryCreate();
   int fd() const { return fd_.get(); }
   // The temporary's name; after a failed creation, the last name tried,
   // which is what the error names.
@@ -45,7 +45,7 @@ class ReplacementFile {
   // folder after. 0 or the errno, the temporary removed on failure and
   // `atRename` telling whether it was the rename that failed (the data
   // was written, the name could not be taken).
-  [[nodiscard]] int TryPutInPlace(Durability durability, bool& atRename);
+  [[nodiscard]] Errno TryPutInPlace(Durability durability, bool& atRename);
   // Drops the temporary; the target stands as it was.
   void Abandon();
 

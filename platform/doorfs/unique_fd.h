@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include "platform/doorfs/dos_error.h"
 
 namespace vak {
 
@@ -38,10 +39,10 @@ class UniqueFd {
   }
   // Closes a file whose writes must have reached it: a share may report a
   // write it deferred only here. 0 or the errno; closed either way.
-  [[nodiscard]] int TryClose() {
+  [[nodiscard]] Errno TryClose() {
     int fd = Release();
-    if (fd >= 0 && ::close(fd) != 0) return errno;
-    return 0;
+    if (fd >= 0 && ::close(fd) != 0) return Errno(errno);
+    return Errno();
   }
 
  private:

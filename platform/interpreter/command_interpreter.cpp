@@ -72,7 +72,7 @@ void RunMove(const DoorDir& door, const std::vector<std::string>& arguments,
     std::string destination = WithFolder(target, name);
     // A file already in the target folder, in any spelling, is never
     // replaced: the one left behind is kept, and the others still move.
-    if (door.TryRenameNoReplace(WithFolder(folder, name), destination) == 0) {
+    if (!door.TryRenameNoReplace(WithFolder(folder, name), destination)) {
       output(name + " => " + destination + " [ok]\r\n");
     } else {
       output("Cannot move " + name + " - File exists\r\n");
@@ -120,9 +120,9 @@ DelResult DeleteFiles(const DoorDir& door, std::string_view path, const CommandO
   }
   for (const std::string& name : names) {
     // A read-only file stays, as DOS DEL leaves it.
-    if (int code = door.TryRemove(WithFolder(folder, name))) {
+    if (DosCode code = door.TryRemove(WithFolder(folder, name))) {
       output("Access denied\r\n");
-      result.kept.emplace_back(name, code);
+      result.kept.emplace_back(name, code.value());
     } else {
       ++result.removed;
     }

@@ -163,7 +163,7 @@ TEST_F(AtomicFileTest, WriteProtectedDiskIs150AndLeavesTheOldFile) {
     ChildExpectations expect;
     expect.Expect(CodeOfWrite(onDisk, "RM1.VAK", "new\r\n") == dos::kWriteProtected,
                   "a write-protected disk is not error 150");
-    expect.Expect(onDisk.TryRemove("RM1.VAK") == dos::kWriteProtected,
+    expect.Expect(onDisk.TryRemove("RM1.VAK") == DosCode(dos::kWriteProtected),
                   "deleting from a write-protected disk is not error 150");
     expect.Expect(door.Read("RM1.VAK") == "old\r\n", "the old room changed");
     return expect.Report();

@@ -108,10 +108,10 @@ TEST_F(DoorDirTest, FileExists) {
 
 TEST_F(DoorDirTest, MissingFileIs2AndMissingFolderIs3) {
   InputFile file;
-  EXPECT_EQ(dir().TryOpenForReading("RM1.VAK", file), dos::kFileNotFound);
-  EXPECT_EQ(dir().TryOpenForReading("PACK\\X.PAK", file), dos::kPathNotFound);
-  EXPECT_EQ(dir().TryRemove("RM1.VAK"), dos::kFileNotFound);
-  EXPECT_EQ(dir().TryRemove("PACK\\X.PAK"), dos::kPathNotFound);
+  EXPECT_EQ(dir().TryOpenForReading("RM1.VAK", file), DosCode(dos::kFileNotFound));
+  EXPECT_EQ(dir().TryOpenForReading("PACK\\X.PAK", file), DosCode(dos::kPathNotFound));
+  EXPECT_EQ(dir().TryRemove("RM1.VAK"), DosCode(dos::kFileNotFound));
+  EXPECT_EQ(dir().TryRemove("PACK\\X.PAK"), DosCode(dos::kPathNotFound));
   EXPECT_EQ(RunTimeErrorCode([&] { dir().OpenForReading("rm1.vak"); }), dos::kFileNotFound);
   EXPECT_EQ(RunTimeErrorCode([&] { WriteWholeFile(dir(), "PACK\\X.PAK", "x", Durability::kBulk); }),
             dos::kPathNotFound);
@@ -127,7 +127,7 @@ TEST_F(DoorDirTest, ReadOnlyFilesAreRefusedWith5) {
   EXPECT_EQ(RunTimeErrorCode([&] { WriteWholeFile(dir(), "rm1.vak", "new\r\n", Durability::kBulk); }),
             dos::kAccessDenied);
   EXPECT_EQ(RunTimeErrorCode([&] { DirectFile work(dir(), "RM1.VAK"); }), dos::kAccessDenied);
-  EXPECT_EQ(dir().TryRemove("RM1.VAK"), dos::kAccessDenied);
+  EXPECT_EQ(dir().TryRemove("RM1.VAK"), DosCode(dos::kAccessDenied));
   EXPECT_EQ(RunTimeErrorCode([&] { dir().Remove("RM1.VAK"); }), dos::kAccessDenied);
   EXPECT_EQ(door.Read("RM1.VAK"), "old\r\n");
   EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
@@ -137,24 +137,24 @@ TEST_F(DoorDirTest, ReadOnlyFilesAreRefusedWith5) {
 
 TEST_F(DoorDirTest, RemoveTakesTheFileInAnySpelling) {
   door.Write("rm5.Vak", "x");
-  EXPECT_EQ(dir().TryRemove("RM5.VAK"), 0);
+  EXPECT_EQ(dir().TryRemove("RM5.VAK"), DosCode());
   EXPECT_EQ(door.Names(), Names{});
 }
 
 TEST_F(DoorDirTest, RenameNoReplaceRefusesATargetInAnySpelling) {
   door.Write("WORK0.VAK", "new room");
   door.Write("rm2.vak", "room two");
-  EXPECT_EQ(dir().TryRenameNoReplace("work0.vak", "RM2.VAK"), dos::kAccessDenied);
+  EXPECT_EQ(dir().TryRenameNoReplace("work0.vak", "RM2.VAK"), DosCode(dos::kAccessDenied));
   EXPECT_EQ(RunTimeErrorCode([&] { dir().RenameNoReplace("WORK0.VAK", "Rm2.Vak"); }), dos::kAccessDenied);
   EXPECT_EQ(door.Read("rm2.vak"), "room two");
   EXPECT_EQ(door.Read("WORK0.VAK"), "new room");
 
-  EXPECT_EQ(dir().TryRenameNoReplace("work0.vak", "rm3.vak"), 0);
+  EXPECT_EQ(dir().TryRenameNoReplace("work0.vak", "rm3.vak"), DosCode());
   EXPECT_EQ(door.Names(), (Names{"RM3.VAK", "rm2.vak"}));
   EXPECT_EQ(door.Read("RM3.VAK"), "new room");
 
-  EXPECT_EQ(dir().TryRenameNoReplace("WORK0.VAK", "RM4.VAK"), dos::kFileNotFound);
-  EXPECT_EQ(dir().TryRenameNoReplace("RM3.VAK", "NOPE\\RM3.VAK"), dos::kPathNotFound);
+  EXPECT_EQ(dir().TryRenameNoReplace("WORK0.VAK", "RM4.VAK"), DosCode(dos::kFileNotFound));
+  EXPECT_EQ(dir().TryRenameNoReplace("RM3.VAK", "NOPE\\RM3.VAK"), DosCode(dos::kPathNotFound));
   EXPECT_EQ(door.Names(), (Names{"RM3.VAK", "rm2.vak"}));
 }
 
@@ -175,10 +175,10 @@ TEST_F(DoorDirTest, RenameOnFileSystemsWithoutNoReplace) {
       if (!reason.empty()) return kSkipPrefix + ("cannot refuse system calls: " + reason);
       ChildExpectations expect;
       const DoorDir& dir = fresh.dir();
-      expect.Expect(dir.TryRenameNoReplace("WORK0.VAK", "rm2.vak") == dos::kAccessDenied,
+      expect.Expect(dir.TryRenameNoReplace("WORK0.VAK", "rm2.vak") == DosCode(dos::kAccessDenied),
                     "an existing room was not refused");
       expect.Expect(fresh.Read("RM2.VAK") == "room two", "the existing room was replaced");
-      expect.Expect(dir.TryRenameNoReplace("work0.vak", "rm3.vak") == 0, "the rename failed");
+      expect.Expect(dir.TryRenameNoReplace("work0.vak", "rm3.vak") == DosCode(), "the rename failed");
       expect.Expect(fresh.Names() == Names{"RM2.VAK", "RM3.VAK"}, "the old name is still there");
       expect.Expect(fresh.Read("RM3.VAK") == "new room", "the renamed room lost its text");
       return expect.Report();
@@ -191,14 +191,14 @@ TEST_F(DoorDirTest, RenameOnFileSystemsWithoutNoReplace) {
 TEST_F(DoorDirTest, RenameIntoAFolder) {
   door.Write("spring.pak", "zip");
   door.Write("Pack/keep.txt", "");
-  EXPECT_EQ(dir().TryRenameNoReplace("SPRING.PAK", "PACK\\SPRING.PAK"), 0);
+  EXPECT_EQ(dir().TryRenameNoReplace("SPRING.PAK", "PACK\\SPRING.PAK"), DosCode());
   EXPECT_EQ(door.Names("Pack"), (Names{"SPRING.PAK", "keep.txt"}));
 }
 
 TEST_F(DoorDirTest, MakeDirectory) {
-  EXPECT_EQ(dir().TryMakeDirectory("pack"), 0);
+  EXPECT_EQ(dir().TryMakeDirectory("pack"), DosCode());
   EXPECT_TRUE(dir().IsDirectory("PACK"));
-  EXPECT_EQ(dir().TryMakeDirectory("Pack"), dos::kAccessDenied);  // exists, in any spelling
+  EXPECT_EQ(dir().TryMakeDirectory("Pack"), DosCode(dos::kAccessDenied));  // exists, in any spelling
   EXPECT_EQ(door.Names(), Names{"PACK"});
 }
 

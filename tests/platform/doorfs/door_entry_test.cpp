@@ -66,7 +66,7 @@ TEST(LinkedWorkEntryTest, NothingOutsideTheDoorIsWrittenCreatedMovedOrRemoved) {
        [](const DoorDir& d) { FileLock lock(d, "NODES.LCK"); }},
       {"a linked staging folder emptied", "~VAKIMP.NEW", "precious",
        [](const DoorDir& d) {
-         if (int code = TryRemoveFolderTree(d, "~VAKIMP.NEW")) throw RunTimeError(code);
+         if (DosCode code = TryRemoveFolderTree(d, "~VAKIMP.NEW")) throw RunTimeError(code);
        }},
       {"a file of a linked journal removed", "~VAKJRNL", "precious",
        [](const DoorDir& d) { RemoveExactFile(d, "~VAKJRNL/RM1.VAK"); }},
@@ -119,7 +119,7 @@ TEST(FifoTest, AFifoIsAnUnreadableFileAndNothingWaits) {
       {"the tested open",
        [](const DoorDir& d) {
          InputFile file;
-         return d.TryOpenForReading("rm2.vak", file);
+         return d.TryOpenForReading("rm2.vak", file).value();
        }},
       {"the guarded open", [](const DoorDir& d) {
          return RunTimeErrorCode([&] { d.OpenForReading("RM2.VAK"); });

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <concepts>
+#include <type_traits>
 
 namespace vak::test {
 namespace {
@@ -54,6 +56,22 @@ TEST(DosErrorTest, ThrowDosErrorCarriesTheCode) {
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), 101);
   }
+}
+
+// An errno and a DOS code share numbers with different meanings (5 is an
+// I/O error as an errno, access denied as a DOS code): neither may pass for
+// the other, nor for a bare number, without the mapping.
+static_assert(!std::is_convertible_v<Errno, DosCode> && !std::is_convertible_v<DosCode, Errno>);
+static_assert(!std::is_convertible_v<int, Errno> && !std::is_convertible_v<int, DosCode>);
+static_assert(!std::is_convertible_v<Errno, int> && !std::is_convertible_v<DosCode, int>);
+static_assert(!std::equality_comparable_with<Errno, DosCode>);
+static_assert(!std::equality_comparable_with<Errno, int> && !std::equality_comparable_with<DosCode, int>);
+
+TEST(DosErrorTest, AnErrnoBecomesADosCodeOnlyThroughTheMapping) {
+  EXPECT_EQ(DosCodeOf(Errno(EIO), IoKind::kRead), DosCode(dos::kReadFault));
+  EXPECT_EQ(DosCodeOf(Errno(EACCES)), DosCode(dos::kAccessDenied));
+  EXPECT_EQ(DosCodeOf(Errno(kNotPlainEntry)), DosCode(dos::kAccessDenied));
+  EXPECT_FALSE(DosCodeOf(Errno())) << "no failure stays no failure";
 }
 
 }  // namespace

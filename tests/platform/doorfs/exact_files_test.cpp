@@ -50,7 +50,7 @@ TEST(ExactFilesTest, ReplacingRenameTellsASourceAlreadyGone) {
   // Done before a crash: doing it again is no failure, and changes nothing.
   EXPECT_FALSE(RenameExactReplacing(door.dir(), "~VAK1.TMP", "RM1.VAK"));
   EXPECT_EQ(door.Read("RM1.VAK"), "staged");
-  EXPECT_EQ(TryRenameExactReplacing(door.dir(), "~VAK1.TMP", "RM1.VAK"), ENOENT);
+  EXPECT_EQ(TryRenameExactReplacing(door.dir(), "~VAK1.TMP", "RM1.VAK"), Errno(ENOENT));
 }
 
 TEST(ExactFilesTest, RemoveRefusesAReadOnlyFileAndNamesAMissingOne) {
@@ -58,11 +58,11 @@ TEST(ExactFilesTest, RemoveRefusesAReadOnlyFileAndNamesAMissingOne) {
   door.Write("RM1.VAK", "a");
   door.Write("RM2.VAK", "b");
   ::chmod((door.path() + "/RM2.VAK").c_str(), 0444);
-  EXPECT_EQ(TryRemoveExact(door.dir(), "RM2.VAK"), dos::kAccessDenied);
+  EXPECT_EQ(TryRemoveExact(door.dir(), "RM2.VAK"), DosCode(dos::kAccessDenied));
   EXPECT_TRUE(door.Exists("RM2.VAK"));
-  EXPECT_EQ(TryRemoveExact(door.dir(), "RM1.VAK"), 0);
+  EXPECT_EQ(TryRemoveExact(door.dir(), "RM1.VAK"), DosCode());
   EXPECT_FALSE(door.Exists("RM1.VAK"));
-  EXPECT_EQ(TryRemoveExact(door.dir(), "RM1.VAK"), dos::kFileNotFound);
+  EXPECT_EQ(TryRemoveExact(door.dir(), "RM1.VAK"), DosCode(dos::kFileNotFound));
 }
 
 TEST(ExactFilesTest, PlainFileModeIsNothingForWhatIsNoFile) {

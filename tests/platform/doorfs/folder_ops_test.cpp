@@ -70,10 +70,10 @@ TEST(FolderOpsTest, FolderTreeGoesWholeButNeverTheDoorItself) {
   door.Write("RM1.VAK", "a");
   door.Write("~STAGE/RM1.VAK", "b");
   door.Write("~STAGE/rm2.vak", "c");
-  EXPECT_EQ(TryRemoveFolderTree(door.dir(), "~stage"), 0);
+  EXPECT_EQ(TryRemoveFolderTree(door.dir(), "~stage"), DosCode());
   EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
-  EXPECT_EQ(TryRemoveFolderTree(door.dir(), "~STAGE"), 0) << "a missing folder is no failure";
-  EXPECT_EQ(TryRemoveFolderTree(door.dir(), ""), dos::kAccessDenied);
+  EXPECT_EQ(TryRemoveFolderTree(door.dir(), "~STAGE"), DosCode()) << "a missing folder is no failure";
+  EXPECT_EQ(TryRemoveFolderTree(door.dir(), ""), DosCode(dos::kAccessDenied));
   EXPECT_EQ(door.Names(), Names{"RM1.VAK"});
 }
 
@@ -81,7 +81,7 @@ TEST(FolderOpsTest, FolderTreeRefusesALinkInTheFoldersPlace) {
   TempDoor door;
   door.Write("ROOMS/RM1.VAK", "a");
   ASSERT_EQ(::symlink("ROOMS", (door.path() + "/~STAGE").c_str()), 0);
-  EXPECT_NE(TryRemoveFolderTree(door.dir(), "~STAGE"), 0);
+  EXPECT_NE(TryRemoveFolderTree(door.dir(), "~STAGE"), DosCode());
   EXPECT_EQ(door.Read("ROOMS/RM1.VAK"), "a");
 }
 

@@ -23,7 +23,7 @@ class PkzipTest : public ::testing::Test {
  protected:
   TempDoor door;
 
-  void SetUp() override { ASSERT_EQ(door.dir().TryMakeDirectory("PACK"), 0); }
+  void SetUp() override { ASSERT_EQ(door.dir().TryMakeDirectory("PACK"), DosCode()); }
 
   ZipLayout Layout(const std::string& name) const { return LayoutOf(door, name); }
   Names EntryNames(const std::string& name) const { return EntryNamesOf(door, name); }
