@@ -113,7 +113,7 @@ DoorGraph ReadDoorGraph(const DoorDir& door, const MapScope& scope, std::ostream
     int depth = reader.ReadNeighbourhood(kEntrance, INT32_MAX, kLargeDoorRooms);
     diagnostics << "vakedit: " << reader.graph.roomFiles << " rooms are too many for one map: drawing the "
                 << reader.graph.rooms.size() << " rooms within " << depth
-                << " options of room 1 (--all draws every room, --around ROOM --depth N another part)\n";
+                << " options of room 1 (" << scope.largeDoorHint << ")\n";
   }
   reader.SortTargets();
   reader.MarkWritingNodes();

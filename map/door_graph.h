@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/room_summary.h"
@@ -26,6 +27,8 @@ struct MapScope {
   std::optional<RoomNumber> around;  // draw only the rooms near this one
   int depth = 3;                     // options away from `around`
   bool all = false;                  // every room, however many
+  // Told after the neighbourhood drawn for a large door: how to see the rest.
+  std::string_view largeDoorHint = "--all draws every room, --around ROOM --depth N another part";
 };
 
 // A node of the board writing a new page behind an option of a room.

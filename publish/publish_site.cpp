@@ -23,7 +23,9 @@ namespace {
 // The map as an inline picture whose boxes link to the room pages.
 std::string InlineMap(const DoorDir& door, const SiteRooms& site, std::ostream& diagnostics,
                       size_t& roomsDrawn) {
-  DoorGraph graph = ReadDoorGraph(door, MapScope{}, diagnostics);
+  MapScope scope;
+  scope.largeDoorHint = "the contents list every room";
+  DoorGraph graph = ReadDoorGraph(door, scope, diagnostics);
   roomsDrawn = graph.rooms.size();
   MapStyle style;
   style.layout = LayoutFor(graph, false);

@@ -169,6 +169,8 @@ TEST_F(PublishSiteTest, LargeDoorsMapShowsTheEntrancesNeighbourhoodAndTheContent
   EXPECT_NE(published.diagnostics.find("drawing the 255 rooms within 7 options of room 1"),
             std::string::npos)
       << published.diagnostics;
+  // The map command's ways to draw more are no options of publish.
+  EXPECT_EQ(published.diagnostics.find("--"), std::string::npos) << published.diagnostics;
   std::map<std::string, SvgItem> map = SvgItems(mapPage);
   EXPECT_TRUE(map.count("room255"));
   EXPECT_FALSE(map.count("room256"));
