@@ -47,7 +47,7 @@ a.option { color: inherit; text-decoration: underline; }
 a:hover, a:focus { outline: 2px solid #fff; }
 .option.missing, .option.broken { text-decoration: line-through; }
 .note { color: #8a8a8a; font-style: italic; }
-h1, h2 { font-size: 1.25em; font-weight: bold; color: #fff; }
+h1, h2 { font-size: 1.25em; font-weight: bold; color: #fff; overflow-wrap: anywhere; }
 h2 { font-size: 1.1em; }
 nav.site { margin-top: 1.5em; }
 nav.site a { margin-right: 1.5em; }
