@@ -20,12 +20,30 @@ namespace vak {
 
 namespace {
 
+// Callers reach no room above the count: the door shows the entrance for
+// a link to one, so the callers' map leads such a link there too and draws
+// none of those rooms (they have no page to link to).
+void KeepWhatCallersReach(DoorGraph& graph) {
+  auto above = [&graph](RoomNumber room) { return room > graph.roomCount; };
+  std::erase_if(graph.rooms, [&above](const auto& entry) { return above(entry.first); });
+  std::erase_if(graph.missing, above);
+  std::erase_if(graph.beyond, above);
+  for (auto& [number, room] : graph.rooms) {
+    for (SummaryOption& option : room.summary.options) {
+      if (option.target.kind != LinkKind::kRoom || !above(option.target.room)) continue;
+      option.target.room = kEntrance;
+      if (!graph.rooms.count(kEntrance)) graph.missing.insert(kEntrance);
+    }
+  }
+}
+
 // The map as an inline picture whose boxes link to the room pages.
 std::string InlineMap(const DoorDir& door, const SiteRooms& site, std::ostream& diagnostics,
                       size_t& roomsDrawn) {
   MapScope scope;
   scope.largeDoorHint = "the contents list every room";
   DoorGraph graph = ReadDoorGraph(door, scope, diagnostics);
+  if (!site.sysopMarks) KeepWhatCallersReach(graph);
   roomsDrawn = graph.rooms.size();
   MapStyle style;
   style.layout = LayoutFor(graph, false);

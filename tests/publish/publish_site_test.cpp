@@ -130,7 +130,17 @@ TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheContentsAuthorsMapAndStyl
   std::map<std::string, SvgItem> map = SvgItems(mapPage);
   EXPECT_EQ(map["room1"].text, "1  The <b>Gate</b>");
   EXPECT_EQ(map["room2"].link, "room2.html");
-  EXPECT_EQ(map["room6"].link, "");  // above the count: no page
+  for (const auto& [id, item] : map) {
+    if (item.classes.count("room")) {
+      EXPECT_EQ(item.link, id + ".html");
+    }
+  }
+  // Room 6 is above the count: callers cannot reach it, and the door shows
+  // the entrance for room 2's option "Up" to it.
+  EXPECT_EQ(map.count("room6"), 0u);
+  size_t up = mapPage.find("<g id=\"option2_3\"");
+  EXPECT_EQ(mapPage.find("<title>", up), mapPage.find("<title>room2&#45;&gt;room1</title>", up));
+  EXPECT_EQ(map["option2_3"].text, "Up");
   EXPECT_EQ(mapPage.find("<b>"), std::string::npos);
 }
 
