@@ -81,7 +81,8 @@ RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress) {
     if (rooms.Exists(room))
       PlanRoom(door, rooms, count, claimed, static_cast<RoomNumber>(room), plan);
   }
-  progress.Step(static_cast<size_t>(highest), static_cast<size_t>(highest));
+  plan.roomsRead = static_cast<size_t>(highest);
+  progress.Step(plan.roomsRead, plan.roomsRead);
   return plan;
 }
 
@@ -122,7 +123,7 @@ std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& 
   return std::nullopt;
 }
 
-RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
+RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgress& progress) {
   RepairDone done;
   if (!plan.links.empty()) {
     try {
@@ -136,7 +137,10 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
                            relink.cleared.end());
       ChangeSet changes(door, "repair of the links", std::move(relink));
       StageLinkFixes(door, plan, changes);
-      changes.Commit();
+      WholeChangeProgress whole(progress, changes);
+      whole.Step(plan.roomsRead, plan.roomsRead);
+      changes.Commit({}, whole.Probe());
+      whole.Finished();
     } catch (const ChangeRefused& refusal) {
       done.refusal = refusal.refusal().Sentence();
       return done;

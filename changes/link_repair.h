@@ -35,6 +35,7 @@ struct RepairPlan {
   std::vector<LinkFix> links;  // by room, then option
   std::vector<ClaimToRelease> staleClaims;
   std::vector<int16_t> liveClaims;  // nodes writing a page this moment
+  size_t roomsRead = 0;             // the room numbers read, as progress counted them
 };
 
 // Reads the door and finds what the repairs would change; progress hears
@@ -47,11 +48,13 @@ std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& 
 
 // Makes the link fixes, one journalled change; false when a room refused
 // it (the refusal in refusal, nothing changed). Then releases the stale
-// claims that still read as planned; gives the nodes released.
+// claims that still read as planned; gives the nodes released. progress
+// goes on from the rooms PlanRepair read to the steps of the journal.
 struct RepairDone {
   std::optional<std::string> refusal;
   std::vector<int16_t> released;
 };
-RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan);
+RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan,
+                       ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

@@ -15,7 +15,7 @@ Command AddCompactCommand(CLI::App& app) {
   compact->add_flag("--force", *force,
                     "Go on while a node is writing a page (renumbering may misdirect it)");
   auto job = [force](const CliContext& context, const DoorDir& door) {
-    RoomCompaction compaction = WithJobProgress(context, [&](ChangeProgress& progress) {
+    RoomCompaction compaction = WithJobProgress(context, "steps", [&](ChangeProgress& progress) {
       return CompactRoomsChange(door, *force, progress);
     });
     if (!compaction.outcome.done()) return ReportUnfinished(context, compaction.outcome);

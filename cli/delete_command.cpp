@@ -127,7 +127,7 @@ int DeleteJob(const CliContext& context, const DoorDir& door, const DeleteOption
       });
     };
   RoomDeletion deletion = WithJobProgress(
-      context, [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
+      context, "steps", [&](ChangeProgress& progress) { return DeleteRoomChange(door, request, progress); });
   if (deletion.outcome.end == ChangeEnd::kFailed && !delSaid.empty())
     context.err << DiagnosticLine(delFile + ": DEL: " + FirstLineWords(delSaid)) << "\n";
   if (!deletion.outcome.done()) return ReportUnfinished(context, deletion.outcome);

@@ -26,7 +26,7 @@ void MakePackFolder(const DoorDir& door) {
 int ExportJob(const CliContext& context, const DoorDir& door, const std::string& name) {
   MakePackFolder(door);
   std::string said;
-  RoomPackExport exported = WithJobProgress(context, [&](ChangeProgress& progress) {
+  RoomPackExport exported = WithJobProgress(context, "rooms", [&](ChangeProgress& progress) {
     return ExportRoomsChange(
         door, PackNameOfArgument(name), [&](std::string_view text) { said += text; }, progress);
   });

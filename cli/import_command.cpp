@@ -25,7 +25,7 @@ int ImportJob(const CliContext& context, const DoorDir& door, const ImportOption
   std::string said;
   RoomPackImport imported;
   try {
-    imported = WithJobProgress(context, [&](ChangeProgress& progress) {
+    imported = WithJobProgress(context, "steps", [&](ChangeProgress& progress) {
       return ImportRoomsChange(
           door, PackNameOfArgument(options.name), options.force, [&](std::string_view text) { said += text; },
           progress);

@@ -24,9 +24,12 @@ class JobProgress : public ChangeProgress {
 };
 
 // Runs change(progress) with the bar shown meanwhile and gives its result.
+// The bar counts in units named so: "rooms" for a job that reads or packs
+// the rooms, "steps" for one whose total adds the steps of its journal (or
+// its other work) to the rooms read.
 template <typename Change>
-auto WithJobProgress(const CliContext& context, Change change) {
-  JobProgress progress(context, "rooms");
+auto WithJobProgress(const CliContext& context, std::string_view unit, Change change) {
+  JobProgress progress(context, unit);
   return change(static_cast<ChangeProgress&>(progress));
 }
 

@@ -27,7 +27,7 @@ PublishResult PublishWithProgress(const CliContext& context, const DoorDir& door
     std::ostringstream& said;
     ~SaidAfterwards() { context.err << said.str(); }
   } afterwards{context, diagnostics};
-  return WithJobProgress(context, [&](ChangeProgress& progress) {
+  return WithJobProgress(context, "steps", [&](ChangeProgress& progress) {
     return PublishSite(door, outdir, diagnostics, options, progress);
   });
 }

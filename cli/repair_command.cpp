@@ -1,6 +1,8 @@
 // `vakedit repair [--dry-run] [--force]`: the safe repairs only (links to
 // missing rooms within the count become 0, stale claims are released),
 // each change printed; with --dry-run printed and not made.
+#include <optional>
+
 #include "changes/link_repair.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
@@ -86,17 +88,21 @@ int ReportLeft(const CliContext& context, const DoorDir& door, bool unmended) {
 }
 
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {
+  // One bar for the whole job: the rooms read, then the steps of the
+  // journal that fixes the links; gone before anything is printed.
+  std::optional<JobProgress> bar(std::in_place, context, options.dryRun ? "rooms" : "steps");
   RepairPlan plan;
   try {
-    plan = WithJobProgress(
-        context, [&](ChangeProgress& progress) { return PlanRepair(door, progress); });
+    plan = PlanRepair(door, *bar);
   } catch (const RunTimeError& error) {
+    bar.reset();
     if (error.code() != dos::kInvalidNumericFormat) throw;
     std::optional<std::string> fault = CountLineFault(door);
     if (!fault) throw;
     return RefuseBadCount(context, door, *fault);
   }
   // The dry run refuses what the repair would refuse, with its status.
+  if ((!plan.liveClaims.empty() && !options.force) || options.dryRun) bar.reset();
   if (!plan.liveClaims.empty() && !options.force) return RefuseLiveClaims(context, plan);
   if (options.dryRun) {
     if (std::optional<std::string> refusal = RepairRefusal(door, plan))
@@ -106,7 +112,8 @@ int RepairJob(const CliContext& context, const DoorDir& door, const RepairOption
                 << " if repaired; nothing was changed\n";
     return exit_status::kSuccess;
   }
-  RepairDone done = ApplyRepair(door, plan);
+  RepairDone done = ApplyRepair(door, plan, *bar);
+  bar.reset();
   if (done.refusal) return ReportUnfinished(context, RefusedOutcome(*done.refusal));
   PrintPlan(context, plan);
   context.out << "repaired: " << Summary(plan.links.size(), done.released.size()) << "\n";

@@ -599,21 +599,25 @@ def case_progress_on_terminal(args):
     """On a terminal a job that runs for seconds shows its bar on standard
     error (done of all, the rate), gone before the job's line; with --quiet
     none. Export, import and publish count their files and pages, an
-    import the rooms put in place as well."""
+    import the rooms put in place as well; repair its reading and its
+    journal, in one bar."""
     need_strace()
     # Compaction reads its rooms on up to eight threads: each open is made
     # slower for it to take seconds too.
     slower = ["-f", "-o", "/dev/null", "-e", "inject=openat:delay_exit=8000"]
-    # (options, command, the job's line, bar shown, the pack exported first)
+    # (options, command, the job's line, the bar's unit or None when no bar
+    # shows, the pack exported first). A bar whose total adds a journal's
+    # steps (or the map) to the rooms counts "steps", not rooms.
     table = [
-        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", True, False),
-        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", True, False),
-        (("--quiet",), ["compact"], "compacted the rooms", False, False),
-        ((), ["export", "SLOW"], "exported 3000 rooms to PACK", True, False),
-        ((), ["import", "SLOW", "--yes"], "imported 3000 rooms from PACK", True, True),
-        ((), ["publish", "SITE"], "published 3000 rooms to", True, False),
+        ((), ["compact"], "compacted the rooms: no gap among the 3000 numbers", "steps", False),
+        ((), ["repair", "--dry-run"], "dry run: 0 links cleared", "rooms", False),
+        ((), ["repair"], "repaired: 0 links cleared", "steps", False),
+        (("--quiet",), ["compact"], "compacted the rooms", None, False),
+        ((), ["export", "SLOW"], "exported 3000 rooms to PACK", "rooms", False),
+        ((), ["import", "SLOW", "--yes"], "imported 3000 rooms from PACK", "steps", True),
+        ((), ["publish", "SITE"], "published 3000 rooms to", "steps", False),
     ]
-    for options, command, line, shown, exported in table:
+    for options, command, line, unit, exported in table:
         pane = Pane(shutil.which("strace"), args.door, "job-progress")
         slow_door(pane.door)
         if exported:
@@ -625,12 +629,13 @@ def case_progress_on_terminal(args):
         pane.arguments = (*slowing, os.path.abspath(args.vakedit), *options, "-C", pane.door,
                           *words)
         with pane:
-            seen = False
+            seen = None
             while not os.path.exists(pane.path("status")):
-                seen = seen or re.search(r"\d+/\d+ rooms +\d+/s", pane.text()) is not None
+                bar = re.search(r"\d+/\d+ (\w+) +\d+/s", pane.text())
+                seen = seen or (bar.group(1) if bar else None)
                 time.sleep(0.05)
             check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
-            check(seen == shown, f"{command} {options}: bar seen {seen}:\n{pane.text()}")
+            check(seen == unit, f"{command} {options}: bar {seen}, not {unit}:\n{pane.text()}")
             check(line in pane.text(), f"{command}: {line!r} not shown:\n{pane.text()}")
 
 

@@ -7,6 +7,7 @@
 
 #include "changes/compact_change.h"
 #include "changes/delete_change.h"
+#include "changes/link_repair.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
 namespace vak::test {
@@ -33,29 +34,40 @@ class RoomChangesTest : public MaintenanceTest {
 // room is read, the steps are still to come. The screens mark each number
 // passed over.
 TEST_F(RoomChangesTest, ProgressCountsTheRoomsAndTheJournalsSteps) {
+  enum class Change { kCompact, kDelete, kRepair };
   struct Case {
-    bool compact;  // else: delete room 2
+    Change change;  // delete: room 2; repair: room 7's link to the missing room 5
     int gaps;
-  } cases[] = {{true, 3}, {false, 0}};
+  } cases[] = {{Change::kCompact, 3}, {Change::kDelete, 0}, {Change::kRepair, 0}};
   for (const Case& c : cases) {
+    const int kind = static_cast<int>(c.change);
     Rooms({1, 2, 4, 7}, 7);
     Recorder progress;
-    bool done =
-        c.compact
-            ? CompactRoomsChange(door.dir(), false, progress).outcome.done()
-            : DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
-    ASSERT_TRUE(done) << c.compact;
+    bool done = false;
+    switch (c.change) {
+      case Change::kCompact:
+        done = CompactRoomsChange(door.dir(), false, progress).outcome.done();
+        break;
+      case Change::kDelete:
+        done = DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
+        break;
+      case Change::kRepair:
+        Room(7, {"5"});
+        done = !ApplyRepair(door.dir(), PlanRepair(door.dir(), progress), progress).refusal;
+        break;
+    }
+    ASSERT_TRUE(done) << kind;
     ASSERT_FALSE(progress.steps.empty());
     const auto [last, total] = progress.steps.back();
-    EXPECT_EQ(last, total) << c.compact;
-    EXPECT_GT(total, size_t{7}) << c.compact;  // the journal's steps beyond the seven numbers
+    EXPECT_EQ(last, total) << kind;
+    EXPECT_GT(total, size_t{7}) << kind;  // the journal's steps beyond the seven numbers
     const bool stepsAfterReading =
         std::any_of(progress.steps.begin(), progress.steps.end(),
                     [](const auto& step) { return step.first == 7 && step.second > 7; });
-    EXPECT_TRUE(stepsAfterReading) << c.compact;
+    EXPECT_TRUE(stepsAfterReading) << kind;
     for (size_t i = 1; i < progress.steps.size(); ++i)
-      EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << c.compact;
-    EXPECT_EQ(progress.gaps, c.gaps) << c.compact;
+      EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << kind;
+    EXPECT_EQ(progress.gaps, c.gaps) << kind;
   }
 }
 
