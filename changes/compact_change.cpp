@@ -83,7 +83,7 @@ RoomCompaction CompactRoomsChange(const DoorDir& door, bool renumberingConfirmed
   try {
     Compact(door, result, progress);
   } catch (const ChangeRefused& refusal) {
-    result.outcome = RefusedOutcome(refusal.what());
+    result.outcome = RefusedOutcome(refusal.refusal());
   }
   return result;
 }

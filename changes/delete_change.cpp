@@ -77,7 +77,7 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
     deleted.erase(std::unique(deleted.begin(), deleted.end()), deleted.end());
     DeleteAndRelink(door, deleted, request, result, progress);
   } catch (const ChangeRefused& refusal) {
-    result.outcome = RefusedOutcome(refusal.what());
+    result.outcome = RefusedOutcome(refusal.refusal());
     return result;
   }
   // Compacted with the room still there, the numbers would move under a

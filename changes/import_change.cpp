@@ -69,9 +69,9 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
     // browser can open no room by number, and the door is lost to callers.
     if (packCount < 0 || packCount > kHighestRoom) {
       AbandonStagedImport(door);
-      return {std::nullopt, " The pack's room count, " + FormatInteger(packCount) +
+      return {std::nullopt, "The pack's room count, " + FormatInteger(packCount) +
                                 ", is outside 0 to " + FormatInteger(kHighestRoom) +
-                                "; nothing was changed. "};
+                                "; nothing was changed."};
     }
     journal.roomCount = FormatInteger(packCount);
     journal.countLines = ReadCountLines(door);

@@ -84,8 +84,8 @@ std::vector<std::string> SpellingsOf(const std::vector<std::string>& staged,
   return rooms;
 }
 
-std::string Refusal(const std::string& problem) {
-  return " " + problem + "; nothing was changed. ";
+std::string NothingChanged(const std::string& problem) {
+  return problem + "; nothing was changed.";
 }
 
 }  // namespace
@@ -93,13 +93,13 @@ std::string Refusal(const std::string& problem) {
 ImportPlan PlanImport(const DoorDir& door) {
   ImportPlan plan;
   if (door.IsReadOnly(kRoomCountFileName)) {
-    plan.refusal = Refusal(UpperCase(kRoomCountFileName) + " is read-only");
+    plan.refusal = NothingChanged(UpperCase(kRoomCountFileName) + " is read-only");
     return plan;
   }
   std::vector<std::string> staged = StagedNames(door);
   DoorRooms current = ListDoorRooms(door, staged, true);
   if (!current.problem.empty()) {
-    plan.refusal = Refusal(current.problem);
+    plan.refusal = NothingChanged(current.problem);
     return plan;
   }
   plan.rooms = SpellingsOf(staged, current);

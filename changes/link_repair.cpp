@@ -20,6 +20,10 @@ namespace vak {
 
 namespace {
 
+[[noreturn]] void RefuseChangedRoom(const std::string& spelling) {
+  throw ChangeRefused(RefusalKind::kChangedWhileRead, spelling, "changed while it was read");
+}
+
 using ClaimedOptions = std::set<std::pair<RoomNumber, int>>;
 
 // The links of one room that lead to a missing room within the count, by
@@ -97,8 +101,8 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     // From the last line back, so that each start still stands where it was.
     for (auto fix = fixes.rbegin(); fix != fixes.rend(); ++fix) {
       if (bytes.compare((*fix)->linkStart, (*fix)->link.size(), (*fix)->link) != 0)
-        throw ChangeRefused(spelling + " changed while it was read");
-      bytes.replace((*fix)->linkStart, (*fix)->link.size(), "0");
+        RefuseChangedRoom(spelling);
+      bytes.replace((*fix)->linkStart, (*fix)->link.size(), 1, '0');
     }
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
@@ -112,8 +116,8 @@ std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& 
   RoomDirectory rooms(door);
   try {
     for (const LinkFix& fix : plan.links) CheckRoom(door, rooms, fix.room, false);
-  } catch (const ChangeRefused& refusal) {
-    return refusal.what();
+  } catch (const ChangeRefused& refused) {
+    return refused.refusal().Sentence();
   }
   return std::nullopt;
 }
@@ -134,7 +138,7 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan) {
       StageLinkFixes(door, plan, changes);
       changes.Commit();
     } catch (const ChangeRefused& refusal) {
-      done.refusal = refusal.what();
+      done.refusal = refusal.refusal().Sentence();
       return done;
     }
   }

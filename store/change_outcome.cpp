@@ -7,12 +7,16 @@ ChangeProgress& NoProgress() {
   return none;
 }
 
-ChangeOutcome RefusedOutcome(std::string_view reason) {
-  // A refusal made for the screen carries its blanks; the outcome does not.
-  const size_t first = reason.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {ChangeEnd::kRefused, "", false};
-  reason = reason.substr(first, reason.find_last_not_of(' ') + 1 - first);
-  return {ChangeEnd::kRefused, std::string(reason), false};
+std::string Refusal::Sentence() const {
+  return file + " " + reason + "; nothing was changed.";
+}
+
+ChangeOutcome RefusedOutcome(const Refusal& refusal) {
+  return {ChangeEnd::kRefused, refusal.Sentence(), false};
+}
+
+ChangeOutcome RefusedOutcome(std::string_view sentence) {
+  return {ChangeEnd::kRefused, std::string(sentence), false};
 }
 
 ChangeOutcome ClaimHeldOutcome() {

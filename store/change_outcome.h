@@ -57,8 +57,31 @@ struct ChangeOutcome {
 inline constexpr std::string_view kRenumberingMayMisdirect =
     "a node is writing a page; renumbering may misdirect it";
 
-// The reason without the blanks a screen's text has around it.
-ChangeOutcome RefusedOutcome(std::string_view reason);
+// Why the door's files cannot take a change whole, found before anything
+// changed: the file that stops it and what of it does ("is read-only").
+// Each face words it for itself (a screen's line has blanks around it, the
+// command line's has "vakedit: " before it); Sentence() is what both say.
+enum class RefusalKind {
+  kReadOnly,           // a room or the count file without write permission
+  kNotPlainFile,       // a link, a folder or a device where a room should be
+  kSameRoomTwice,      // two spellings of one room or data file
+  kUnfinishedChange,   // a journal that a start of vakedit has to complete
+  kChangedWhileRead,   // a node rewrote the room while the change read it
+};
+
+struct Refusal {
+  RefusalKind kind;
+  std::string file;    // as spelled on disk
+  std::string reason;  // what follows the file's name ("is read-only")
+
+  // "RM9.VAK is read-only; nothing was changed."
+  std::string Sentence() const;
+};
+
+// A refusal's sentence as the outcome of a change.
+ChangeOutcome RefusedOutcome(const Refusal& refusal);
+// A refusal already said in one sentence, without surrounding blanks.
+ChangeOutcome RefusedOutcome(std::string_view sentence);
 // The refusal of a renumbering that was not confirmed while a node writes.
 ChangeOutcome ClaimHeldOutcome();
 

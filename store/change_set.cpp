@@ -20,13 +20,15 @@ void RequirePlainName(const std::string& name) {
 
 }  // namespace
 
-ChangeRefused::ChangeRefused(std::string_view statement)
-    : std::runtime_error(" " + std::string(statement) + "; nothing was changed. ") {}
+ChangeRefused::ChangeRefused(RefusalKind kind, std::string file, std::string reason)
+    : std::runtime_error(Refusal{kind, file, reason}.Sentence()),
+      refusal_{kind, std::move(file), std::move(reason)} {}
 
 ChangeSet::ChangeSet(const DoorDir& door, std::string_view operation, Relink relink)
     : door_(door), relink_(std::move(relink)) {
   if (ExactEntryExists(door, std::string(kJournalFolder)))
-    throw ChangeRefused(std::string(kJournalFolder) + " holds an unfinished change of the rooms");
+    throw ChangeRefused(RefusalKind::kUnfinishedChange, std::string(kJournalFolder),
+                        "holds an unfinished change of the rooms");
   MakeExactDirectory(door, std::string(kJournalFolder));
   try {
     manifest_ = std::make_unique<ExactNewFile>(door, JournalPath(kJournalManifest));
@@ -76,7 +78,7 @@ JournalStep ChangeSet::Stage(size_t key, const std::string& spelling, mode_t mod
 
 JournalStep ChangeSet::StageAs(const std::string& leaf, const std::string& spelling, mode_t mode,
                                std::string_view bytes, const RoomMark& asRead) const {
-  if (IsReadOnlyPermissions(mode)) throw ChangeRefused(spelling + " is read-only");
+  if (IsReadOnlyPermissions(mode)) throw ChangeRefused(RefusalKind::kReadOnly, spelling, "is read-only");
   ExactNewFile staged(door_, JournalPath(leaf));
   staged.Write(bytes);
   staged.SetMode(mode);

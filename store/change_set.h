@@ -25,13 +25,14 @@ namespace vak {
 class ExactNewFile;
 
 // A change the door's files could not take whole, found before anything
-// outside the journal changed. what() is the one line that tells the sysop
-// which file stops it and why (" RM9.VAK is read-only; nothing was
-// changed. ").
+// outside the journal changed; what() is the refusal's sentence.
 class ChangeRefused : public std::runtime_error {
  public:
-  // The statement names the file and the reason ("RM9.VAK is read-only").
-  explicit ChangeRefused(std::string_view statement);
+  ChangeRefused(RefusalKind kind, std::string file, std::string reason);
+  const Refusal& refusal() const { return refusal_; }
+
+ private:
+  Refusal refusal_;
 };
 
 class ChangeSet {

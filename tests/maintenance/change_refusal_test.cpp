@@ -177,12 +177,12 @@ TEST(ChangeRefusalTest, RoomTypeFromTheListingOrALook) {
   const RoomCase cases[] = {
       {1, true, ""},
       {2, true, ""},
-      {3, false, " RM3.VAK is not a plain file; nothing was changed. "},
-      {4, false, " RM4.VAK is not a plain file; nothing was changed. "},
-      {5, false, " RM5.VAK is not a plain file; nothing was changed. "},
-      {6, false, " RM6.VAK is not a plain file; nothing was changed. "},
+      {3, false, "RM3.VAK is not a plain file; nothing was changed."},
+      {4, false, "RM4.VAK is not a plain file; nothing was changed."},
+      {5, false, "RM5.VAK is not a plain file; nothing was changed."},
+      {6, false, "RM6.VAK is not a plain file; nothing was changed."},
       {7, false, ""},
-      {7, true, " RM7.VAK is read-only; nothing was changed. "},
+      {7, true, "RM7.VAK is read-only; nothing was changed."},
   };
   for (ListedTypes types : {ListedTypes::kUsed, ListedTypes::kIgnored}) {
     RoomDirectory rooms(door.dir(), types);

@@ -177,6 +177,8 @@ TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
   struct Case {
     const char* name;
     std::function<void(const TempDoor&)> run;
+    RefusalKind kind;
+    const char* file;
     const char* says;
   } cases[] = {
       {"a read-only room",
@@ -184,13 +186,14 @@ TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
          ChangeSet changes(door.dir(), "compaction of the rooms");
          changes.Replace("RM1.VAK", 0444, "new", MarkOf("RM1.VAK"));
        },
-       " RM1.VAK is read-only; nothing was changed. "},
+       RefusalKind::kReadOnly, "RM1.VAK", "RM1.VAK is read-only; nothing was changed."},
       {"a change already under way",
        [](const TempDoor& door) {
          ChangeSet first(door.dir(), "compaction of the rooms");
          ChangeSet second(door.dir(), "deletion of room 1");
        },
-       " ~VAKJRNL holds an unfinished change of the rooms; nothing was changed. "},
+       RefusalKind::kUnfinishedChange, "~VAKJRNL",
+       "~VAKJRNL holds an unfinished change of the rooms; nothing was changed."},
   };
   for (const Case& c : cases) {
     const Names before = door.Names();
@@ -198,6 +201,8 @@ TEST_F(ChangeSetTest, RefusalsComeBeforeAnythingChanges) {
       c.run(door);
       ADD_FAILURE() << c.name;
     } catch (const ChangeRefused& refusal) {
+      EXPECT_EQ(refusal.refusal().kind, c.kind) << c.name;
+      EXPECT_EQ(refusal.refusal().file, c.file) << c.name;
       EXPECT_STREQ(refusal.what(), c.says) << c.name;
     }
     EXPECT_EQ(door.Names(), before) << c.name;
