@@ -265,8 +265,11 @@ std::string PageHead(std::string_view utf8Title) {
 }
 
 std::string_view PageEnd() {
-  return "<nav class=\"site\"><a href=\"index.html\">Contents</a> <a href=\"map.html\">Map</a> "
-         "<a href=\"authors.html\">Authors</a></nav>\n</body>\n</html>\n";
+  // The map opens at the entrance's box (its id in the inline map): a large
+  // map's top left corner may hold nothing at all.
+  return "<nav class=\"site\"><a href=\"index.html\">Contents</a> "
+         "<a href=\"map.html#room1\">Map</a> <a href=\"authors.html\">Authors</a></nav>\n"
+         "</body>\n</html>\n";
 }
 
 std::string RoomPageHtml(RoomNumber room, const RoomLines& lines, const SysopNames& names,

@@ -110,7 +110,7 @@ std::string IndexPageHtml(const std::string& siteName, const std::vector<Content
   if (reachable > 0) html += "<p><a href=\"" + RoomPageName(kEntrance) + "\">Start reading</a></p>\n";
   html += "<p>" + CountWords(rooms.size(), "room", "rooms") + ", written by " +
           CountWords(AuthorCount(rooms), "author", "authors") + ". See the <a href=\"" +
-          std::string(kMapPageName) + "\">map</a> and the <a href=\"" +
+          std::string(kMapPageName) + "#room1\">map</a> and the <a href=\"" +
           std::string(kAuthorsPageName) + "\">authors</a>.</p>\n";
   if (reachable > 0) html += "<h2>Contents</h2>\n" + ContentsList(order, 0, reachable);
   if (reachable < order.size()) html += "<h2>Other rooms</h2>\n" + ContentsList(order, reachable, order.size());

@@ -127,7 +127,7 @@ class Pane:
     """vakedit in a pane of its own tmux server, in a fresh door directory."""
 
     def __init__(self, vakedit, door, name, term="tmux-256color", width=80, height=25,
-                 prepare=None, arguments=(), stderr_to_file=False):
+                 prepare=None, arguments=(), stderr_to_file=False, wrapper=""):
         self.root = tempfile.mkdtemp(prefix=f"vak-e2e-{name}-")
         self.door = os.path.join(self.root, "door")
         shutil.copytree(door, self.door)
@@ -142,6 +142,9 @@ class Pane:
         self.arguments = arguments
         self.cwd = None  # the door itself unless a case sets another folder
         self.stderr_to_file = stderr_to_file
+        # Words run before vakedit in the pane's shell (a tracer), where
+        # "$(tty)" names the pane's terminal.
+        self.wrapper = wrapper
 
     def __enter__(self):
         self.start()
@@ -179,7 +182,7 @@ class Pane:
         # The inner shell records its pid and becomes vakedit, so signals
         # can be sent to vakedit itself.
         command = " ".join(q(word) for word in (self.vakedit, *self.arguments))
-        run = f"echo $$ > {q(self.path('pid'))}; exec {command}"
+        run = f"echo $$ > {q(self.path('pid'))}; exec {self.wrapper} {command}"
         if self.stderr_to_file:
             run += f" 2> {q(self.path('stderr'))}"
         # Lines of the shell's before vakedit, which must not show through
@@ -665,6 +668,34 @@ def case_terminal_without_cursor_addressing(args):
               f"the pane shows:\n{pane.text()}")
 
 
+def traced_menu_session(args, name, inject=""):
+    """Start, the menu, Q, under strace counting the writes to the pane's
+    terminal alone; the trace (beside the door) is read before the pane goes."""
+    # The leak check of a sanitized build cannot run under a tracer.
+    wrapper = ('env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" '
+               f'strace -qq -s 100000 -o ../trace -e trace=write -P "$(tty)" {inject}')
+    with Pane(args.vakedit, args.door, name, wrapper=wrapper) as pane:
+        wait_for_menu(pane)
+        pane.keys("q")
+        check_ended(pane, 0)
+        check_menu_rows(pane)
+        with open(pane.path("trace"), errors="replace") as f:
+            return [line for line in f if line.startswith("write(")]
+
+
+def case_final_screen_through_an_interrupted_write(args):
+    """A signal that interrupts the write of the last screen (the handlers
+    do not restart calls) must not cut it short: the write is made again,
+    and the menu stays in view after the end."""
+    if shutil.which("strace") is None:
+        raise CaseSkipped("strace is not installed")
+    writes = traced_menu_session(args, "eintr-count")
+    # The last write that holds a word of the menu's title (its letters
+    # come between colour changes) is the last screen put back.
+    last_screen = max(i for i, line in enumerate(writes) if "nlo " in line) + 1
+    writes = traced_menu_session(args, "eintr", f"-e inject=write:error=EINTR:when={last_screen}")
+    check(any("EINTR" in line for line in writes), "the interruption was never injected")
+
 CASES = {
     **{f"menu_glyphs_and_colours.{term}": (lambda a, t=term: case_menu_glyphs_and_colours(a, t))
        for term in TERMS},
@@ -688,6 +719,7 @@ CASES = {
     "error_report_stays": case_error_report_stays,
     "blinking_colour": case_blinking_colour,
     "unknown_terminal_type": case_unknown_terminal_type,
+    "final_screen_through_an_interrupted_write": case_final_screen_through_an_interrupted_write,
 }
 
 

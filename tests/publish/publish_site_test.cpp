@@ -106,7 +106,7 @@ TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheContentsAuthorsMapAndStyl
   EXPECT_NE(index.find("<h1>The &lt;b&gt;Gate&lt;/b&gt;</h1>"), std::string::npos);
   EXPECT_NE(index.find("<a href=\"room1.html\">Start reading</a>"), std::string::npos);
   EXPECT_NE(index.find("4 rooms, written by 3 authors."), std::string::npos);
-  EXPECT_NE(index.find("<a href=\"map.html\">"), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"map.html#room1\">"), std::string::npos);
   EXPECT_NE(index.find("<a href=\"authors.html\">"), std::string::npos);
   std::vector<size_t> order = Positions(index, {"<h2>Contents</h2>", ContentsEntry(1), ContentsEntry(2),
                                                 ContentsEntry(4), "<h2>Other rooms</h2>",

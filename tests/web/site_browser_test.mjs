@@ -203,7 +203,7 @@ async function checkHostile(browser) {
         state.scripts === 0 && state.images === 0 && state.styles === 0,
         JSON.stringify(state));
   check('links lead only to the site\'s pages',
-        state.links.every((href) => /^(room\d+|index|map|authors)\.html$/.test(href)),
+        state.links.every((href) => /^((room\d+|index|map|authors)\.html|map\.html#room1)$/.test(href)),
         state.links.join(' '));
   check('only the page and its style sheet were loaded',
         requests.every((url) => /\/hostile-site\/(room2\.html|style\.css)$/.test(url)),
@@ -353,7 +353,19 @@ async function checkPhone(browser, pages) {
 // and boxes that lead to their rooms.
 async function checkMap(browser) {
   const page = await openPage(browser);
-  await page.goto(pageUrl(demo, 'map.html'));
+  // Reached from the contents, the map opens with the entrance in view.
+  await page.goto(pageUrl(demo, 'index.html'));
+  const mapLink = await page.$('main a[href^="map.html"]');
+  await Promise.all([page.waitForNavigation(), mapLink.click()]);
+  const entrance = await page.evaluate(() => {
+    const view = document.querySelector('.map').getBoundingClientRect();
+    const box = document.querySelector('svg g#room1 polygon').getBoundingClientRect();
+    return { inView: box.left >= view.left && box.right <= view.right &&
+                     box.top >= view.top && box.bottom <= view.bottom,
+             view: [view.left, view.top, view.right, view.bottom],
+             box: [box.left, box.top, box.right, box.bottom] };
+  });
+  check('the map opens with room 1\'s box in view', entrance.inView, JSON.stringify(entrance));
   const map = await page.evaluate(() => {
     const label = document.querySelector('svg g.node text');
     const shown = parseFloat(getComputedStyle(label).fontSize) * label.getScreenCTM().a;
