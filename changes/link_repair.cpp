@@ -113,12 +113,12 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
 
 }  // namespace
 
-std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& plan) {
+std::optional<Refusal> RepairRefusal(const DoorDir& door, const RepairPlan& plan) {
   RoomDirectory rooms(door);
   try {
     for (const LinkFix& fix : plan.links) CheckRoom(door, rooms, fix.room, false);
   } catch (const ChangeRefused& refused) {
-    return refused.refusal().Sentence();
+    return refused.refusal();
   }
   return std::nullopt;
 }
@@ -142,7 +142,7 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgre
       changes.Commit({}, whole.Probe());
       whole.Finished();
     } catch (const ChangeRefused& refusal) {
-      done.refusal = refusal.refusal().Sentence();
+      done.refusal = refusal.refusal();
       return done;
     }
   }

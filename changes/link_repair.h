@@ -44,14 +44,14 @@ RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress
 
 // What would stop ApplyRepair before it changed anything (a room it
 // cannot rewrite), so that a dry run refuses as the repair would.
-std::optional<std::string> RepairRefusal(const DoorDir& door, const RepairPlan& plan);
+std::optional<Refusal> RepairRefusal(const DoorDir& door, const RepairPlan& plan);
 
 // Makes the link fixes, one journalled change; false when a room refused
 // it (the refusal in refusal, nothing changed). Then releases the stale
 // claims that still read as planned; gives the nodes released. progress
 // goes on from the rooms PlanRepair read to the steps of the journal.
 struct RepairDone {
-  std::optional<std::string> refusal;
+  std::optional<Refusal> refusal;
   std::vector<int16_t> released;
 };
 RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan,

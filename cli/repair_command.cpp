@@ -105,7 +105,7 @@ int RepairJob(const CliContext& context, const DoorDir& door, const RepairOption
   if ((!plan.liveClaims.empty() && !options.force) || options.dryRun) bar.reset();
   if (!plan.liveClaims.empty() && !options.force) return RefuseLiveClaims(context, plan);
   if (options.dryRun) {
-    if (std::optional<std::string> refusal = RepairRefusal(door, plan))
+    if (std::optional<Refusal> refusal = RepairRefusal(door, plan))
       return ReportUnfinished(context, RefusedOutcome(*refusal));
     PrintPlan(context, plan);
     context.out << "dry run: " << Summary(plan.links.size(), plan.staleClaims.size())

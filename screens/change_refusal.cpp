@@ -7,7 +7,9 @@
 namespace vak {
 
 void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome) {
-  ShowRefusal(console, " " + outcome.reason + " ");
+  // A screen's line stands one blank in from its edges.
+  const std::string sentence = outcome.refusal ? outcome.refusal->Sentence() : outcome.reason;
+  ShowRefusal(console, " " + sentence + " ");
 }
 
 }  // namespace vak

@@ -12,7 +12,7 @@ std::string Refusal::Sentence() const {
 }
 
 ChangeOutcome RefusedOutcome(const Refusal& refusal) {
-  return {ChangeEnd::kRefused, refusal.Sentence(), false};
+  return {ChangeEnd::kRefused, refusal.Sentence(), false, refusal};
 }
 
 ChangeOutcome RefusedOutcome(std::string_view sentence) {

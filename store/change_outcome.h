@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,23 +41,6 @@ enum class ChangeEnd {
   kFailed,   // a tool the change runs could not do its work; nothing was lost
 };
 
-struct ChangeOutcome {
-  ChangeEnd end = ChangeEnd::kDone;
-  // One sentence without surrounding blanks ("RM9.VAK is read-only;
-  // nothing was changed.").
-  std::string reason;
-  // Refused only because another node is writing a page and renumbering
-  // was not confirmed.
-  bool claimHeld = false;
-
-  bool done() const { return end == ChangeEnd::kDone; }
-};
-
-// What renumbering would do to a node writing a page: its commit would
-// link whatever room then bears its parent's number.
-inline constexpr std::string_view kRenumberingMayMisdirect =
-    "a node is writing a page; renumbering may misdirect it";
-
 // Why the door's files cannot take a change whole, found before anything
 // changed: the file that stops it and what of it does ("is read-only").
 // Each face words it for itself (a screen's line has blanks around it, the
@@ -77,6 +61,26 @@ struct Refusal {
   // "RM9.VAK is read-only; nothing was changed."
   std::string Sentence() const;
 };
+
+struct ChangeOutcome {
+  ChangeEnd end = ChangeEnd::kDone;
+  // One sentence without surrounding blanks ("RM9.VAK is read-only;
+  // nothing was changed.").
+  std::string reason;
+  // Refused only because another node is writing a page and renumbering
+  // was not confirmed.
+  bool claimHeld = false;
+  // A refusal found in the door's files, for a face to word for itself;
+  // reason holds its sentence.
+  std::optional<Refusal> refusal = std::nullopt;
+
+  bool done() const { return end == ChangeEnd::kDone; }
+};
+
+// What renumbering would do to a node writing a page: its commit would
+// link whatever room then bears its parent's number.
+inline constexpr std::string_view kRenumberingMayMisdirect =
+    "a node is writing a page; renumbering may misdirect it";
 
 // A refusal's sentence as the outcome of a change.
 ChangeOutcome RefusedOutcome(const Refusal& refusal);
