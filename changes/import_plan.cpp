@@ -22,7 +22,7 @@ namespace {
 // The staged files' names (in capitals, as PKUNZIP wrote them).
 std::vector<std::string> StagedNames(const DoorDir& door) {
   std::vector<std::string> names;
-  int code = door.ForEachEntry(kImportStagingFolder,
+  DosCode code = door.ForEachEntry(kImportStagingFolder,
                                [&](std::string_view name) { names.emplace_back(name); });
   if (code) throw RunTimeError(code);
   return names;
@@ -57,7 +57,7 @@ struct DoorRooms {
 DoorRooms ListDoorRooms(const DoorDir& door, const std::vector<std::string>& staged, bool check) {
   std::unordered_set<std::string> inPack(staged.begin(), staged.end());
   DoorRooms rooms;
-  int code = door.ForEachEntry("", [&](std::string_view entry) {
+  DosCode code = door.ForEachEntry("", [&](std::string_view entry) {
     if (!MatchesDosPattern(entry, kRoomFilePattern)) return;
     std::string name(entry);
     std::string capitals = UpperCase(name);

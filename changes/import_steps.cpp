@@ -52,7 +52,7 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
                                                   const ImportJournal& journal,
                                                   const RoomsMoved& roomsMoved) {
   std::unordered_set<std::string> staged;
-  int code =
+  DosCode code =
       door.ForEachEntry(kImportStagingFolder, [&](std::string_view name) { staged.emplace(name); });
   if (code) return FailedOn(std::string(kImportStagingFolder), "listed", RunTimeError(code));
   std::vector<std::pair<std::string, const std::string*>> moves;  // staged path, room
@@ -89,7 +89,7 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
                                                  const ImportJournal& journal) {
   std::unordered_set<std::string> keep(journal.rooms.begin(), journal.rooms.end());
   std::vector<std::string> others;
-  int code = door.ForEachEntry("", [&](std::string_view name) {
+  DosCode code = door.ForEachEntry("", [&](std::string_view name) {
     if (MatchesDosPattern(name, kRoomFilePattern) && !keep.count(std::string(name)))
       others.emplace_back(name);
   });

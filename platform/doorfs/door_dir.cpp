@@ -196,12 +196,12 @@ DosCode DoorDir::TryMakeDirectory(std::string_view dosPath) const {
   return DosCode();
 }
 
-int DoorDir::ForEachEntry(std::string_view dosDir,
-                          const std::function<void(std::string_view name)>& visit) const {
+DosCode DoorDir::ForEachEntry(std::string_view dosDir,
+                              const std::function<void(std::string_view name)>& visit) const {
   std::string folder(dosDir);
   int dirFd = OpenDoorEntry(fd_.get(), folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
-  if (dirFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
-  return ListOpenFolder(dirFd, visit);
+  if (dirFd < 0) return DosCodeOf(Errno(errno), IoKind::kOpen);
+  return DosCode(ListOpenFolder(dirFd, visit));
 }
 
 std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,

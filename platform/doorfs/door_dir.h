@@ -71,9 +71,10 @@ class DoorDir {
 
   // Calls back with the name of every entry of a folder ("" for the door
   // directory itself), "." and ".." left out. Holds no list in memory.
-  // Returns 0, or the DOS code when the folder could not be listed whole.
-  int ForEachEntry(std::string_view dosDir,
-                   const std::function<void(std::string_view name)>& visit) const;
+  // Returns no code, or the DOS code when the folder could not be listed
+  // whole.
+  DosCode ForEachEntry(std::string_view dosDir,
+                       const std::function<void(std::string_view name)>& visit) const;
   // Regular files of a folder whose names match a DOS wildcard pattern.
   std::vector<std::string> ListMatching(std::string_view dosDir, std::string_view pattern) const;
   bool IsDirectory(std::string_view dosPath) const;

@@ -40,7 +40,7 @@ std::optional<std::string> ResolveFolder(const DoorDir& door, std::string_view f
 std::unordered_map<std::string, std::string> EntriesByCapitals(const DoorDir& door,
                                                                const std::string& folder) {
   std::unordered_map<std::string, std::string> entries;
-  int code =
+  DosCode code =
       door.ForEachEntry(folder, [&](std::string_view name) { entries.emplace(UpperCase(name), name); });
   if (code) throw RunTimeError(code, folder, "cannot list", errno);
   return entries;
