@@ -275,10 +275,10 @@ std::optional<StepApplier::Failure> StepApplier::TryReplace(const JournalStep& m
 
 std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step,
                                                          const std::string& failing) const {
-  int err = 0;
+  Errno err;
   MoveResult moved = MoveExactNoReplace(door_, step.from, step.to, err);
   if (moved == MoveResult::kFailed)
-    return Failure{failing + ": " + ReasonText(err), DosCodeFromErrno(err)};
+    return Failure{failing + ": " + ReasonText(err.value()), DosCodeOf(err).value()};
   if (moved == MoveResult::kSourceMissing && !ExactEntryExists(door_, step.to))
     return Failure{"neither " + step.from + " nor " + step.to + " is there", dos::kFileNotFound,
                    true};

@@ -186,14 +186,14 @@ Errno TryRenameInCheckedFolders(const DoorDir& door, const std::string& from, co
 }
 
 MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
-                              int& err) {
+                              Errno& err) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
   int failed = RenameWithoutReplacing(door.fd(), from, to);
   if (failed == 0) return MoveResult::kMoved;
   if (failed == EEXIST) return MoveResult::kTargetExists;
   if (failed == ENOENT) return MoveResult::kSourceMissing;
-  err = failed;
+  err = Errno(failed);
   return MoveResult::kFailed;
 }
 

@@ -110,7 +110,7 @@ enum class MoveResult { kMoved, kTargetExists, kSourceMissing, kFailed };
 // callers that tell the sysop why a file stops them; a work folder on the
 // way that is a link throws RunTimeError.
 MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, const std::string& to,
-                              int& err);
+                              Errno& err);
 
 // Removes a file, refusing one without write permission as DOS refuses a
 // read-only file. Returns no code or the DOS code; a missing file gives 2.

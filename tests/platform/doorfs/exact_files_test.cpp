@@ -29,7 +29,7 @@ TEST(ExactFilesTest, MoveWithoutReplaceKeepsWhatStandsAtTheTarget) {
     TempDoor door;
     if (c.sourceExists) door.Write("RM5.VAK", "new");
     if (c.targetExists) door.Write("RM4.VAK", "old");
-    int err = 0;
+    Errno err;
     EXPECT_EQ(MoveExactNoReplace(door.dir(), "RM5.VAK", "RM4.VAK", err), c.result) << c.name;
     if (c.targetExists) {
       EXPECT_EQ(door.Read("RM4.VAK"), "old") << c.name;

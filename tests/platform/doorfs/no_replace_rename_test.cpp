@@ -65,7 +65,7 @@ void OnEachFileSystem(const Check& check) {
 TEST(NoReplaceRenameTest, ExactMoveNeverReplacesARoom) {
   OnEachFileSystem([](const TempDoor& door, ChildExpectations& expect) {
     const DoorDir& dir = door.dir();
-    int err = 0;
+    Errno err;
     expect.Expect(MoveExactNoReplace(dir, "WORK0.VAK", "RM3.VAK", err) == MoveResult::kMoved,
                   "the move to a free name failed");
     expect.Expect(door.Names() == Names{"RM2.VAK", "RM3.VAK", "pack"},
@@ -101,7 +101,7 @@ TEST(NoReplaceRenameTest, MoveByLinkCutShortFinishes) {
   std::string report = RunInChild([&]() -> std::string {
     if (std::string skip = Emulate(kNfs); !skip.empty()) return skip;
     ChildExpectations expect;
-    int err = 0;
+    Errno err;
     expect.Expect(MoveExactNoReplace(door.dir(), "WORK0.VAK", "RM3.VAK", err) == MoveResult::kMoved,
                   "the move was not finished");
     expect.Expect(door.Names() == Names{"RM3.VAK"}, "the old name is still there");
