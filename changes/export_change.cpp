@@ -18,7 +18,7 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
                                  const CommandOutput& output, ChangeProgress& progress) {
   RoomPackExport result;
   if (!IsValidPackName(name)) {
-    result.outcome = RefusedOutcome(PackNameRefusal(name, "no pack was written."));
+    result.outcome = RefusedOutcome(PackNameRefusal(name, "no pack was written"));
     return result;
   }
   result.packPath = PackPath(name);
@@ -33,11 +33,13 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
   // any file of the machine into it.
   for (const std::string& room : names) {
     if (!door.IsSymbolicLink(room)) continue;
-    result.outcome = RefusedOutcome(room + " is a symbolic link; nothing was exported.");
+    result.outcome = RefusedOutcome(
+        Refusal{RefusalKind::kLinkedRoom, room, "is a symbolic link", "nothing was exported"});
     return result;
   }
   if (std::optional<std::string> refusal = PackRefusal(door, names)) {
-    result.outcome = RefusedOutcome("Cannot export: " + *refusal + "; no pack was written.");
+    result.outcome = RefusedOutcome(
+        Refusal{RefusalKind::kNotPackable, "", "cannot export: " + *refusal, "no pack was written"});
     return result;
   }
   result.roomFiles = CountRoomFiles(names);

@@ -42,7 +42,7 @@ std::array<std::string, 3> ReadCountLines(const DoorDir& door) {
 // How far the import got before anything of the door changed.
 struct Staged {
   std::optional<ImportJournal> journal;  // committed; nothing when it stopped
-  std::string refusal;                   // why it stopped, when the door stops it
+  std::optional<Refusal> refusal;        // why it stopped, when the door stops it
 };
 
 // Unpacks the pack into the staging folder, reads what the import needs,
@@ -69,14 +69,14 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
     // browser can open no room by number, and the door is lost to callers.
     if (packCount < 0 || packCount > kHighestRoom) {
       AbandonStagedImport(door);
-      return {std::nullopt, "The pack's room count, " + FormatInteger(packCount) +
-                                ", is outside 0 to " + FormatInteger(kHighestRoom) +
-                                "; nothing was changed."};
+      return {std::nullopt, Refusal{RefusalKind::kCountOutOfRange, "",
+                                    "the pack's room count, " + FormatInteger(packCount) +
+                                        ", is outside 0 to " + FormatInteger(kHighestRoom)}};
     }
     journal.roomCount = FormatInteger(packCount);
     journal.countLines = ReadCountLines(door);
     ImportPlan plan = PlanImport(door);
-    if (!plan.refusal.empty()) {
+    if (plan.refusal) {
       AbandonStagedImport(door);
       return {std::nullopt, plan.refusal};
     }
@@ -89,7 +89,7 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
     AbandonStagedImport(door);
     throw;
   }
-  return {journal, ""};
+  return {journal, std::nullopt};
 }
 
 // An import another copy of vakedit committed and left unfinished is
@@ -111,19 +111,19 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
                                  ChangeProgress& progress) {
   RoomPackImport result;
   if (!IsValidPackName(name)) {
-    result.outcome = RefusedOutcome(PackNameRefusal(name, "nothing was changed."));
+    result.outcome = RefusedOutcome(PackNameRefusal(name, "nothing was changed"));
     return result;
   }
   result.packPath = PackPath(name);
   if (!door.FileExists(result.packPath)) {
-    result.outcome =
-        RefusedOutcome("PACK holds no pack " + std::string(name) + ".PAK; nothing was changed.");
+    result.outcome = RefusedOutcome(
+        Refusal{RefusalKind::kNoSuchPack, "PACK", "holds no pack " + std::string(name) + ".PAK"});
     return result;
   }
   // Which of two files for one room would become the room is no choice to
   // make for the sysop, nor one PKUNZIP would make the same way each time.
   if (std::optional<std::string> twice = RoomSpelledTwiceIn(door, result.packPath)) {
-    result.outcome = RefusedOutcome(*twice + "; nothing was changed.");
+    result.outcome = RefusedOutcome(Refusal{RefusalKind::kSameRoomTwice, "", *twice});
     return result;
   }
   // The import renumbers every room; a node writing a page would link its
@@ -139,8 +139,8 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     unpacked = total;
     progress.Step(done, 2 * total);
   });
-  if (!staged.refusal.empty()) {
-    result.outcome = RefusedOutcome(staged.refusal);
+  if (staged.refusal) {
+    result.outcome = RefusedOutcome(*staged.refusal);
   } else if (!staged.journal) {
     result.outcome = {ChangeEnd::kFailed,
                       result.packPath + " could not be unpacked; nothing was changed.", false};

@@ -28,28 +28,29 @@ std::vector<std::string> StagedNames(const DoorDir& door) {
   return names;
 }
 
-// What stops the import at one room-numbered entry of the door, or "".
-// A link is replaced as any room file is, its target untouched.
-std::string EntryProblem(const DoorDir& door, const std::string& name) {
+// What stops the import at one room-numbered entry of the door, if
+// anything. A link is replaced as any room file is, its target untouched.
+std::optional<Refusal> EntryProblem(const DoorDir& door, const std::string& name) {
   ExactEntry entry = LookAtExactEntry(door, name);
   switch (entry.kind) {
     case EntryKind::kMissing:
     case EntryKind::kLink:
-      return "";
+      return std::nullopt;
     case EntryKind::kFolder:
-      return name + " is a folder, not a file";
+      return Refusal{RefusalKind::kNotPlainFile, name, "is a folder, not a file"};
     case EntryKind::kOther:
-      return name + " is not a plain file";
+      return Refusal{RefusalKind::kNotPlainFile, name, "is not a plain file"};
     case EntryKind::kPlainFile:
       break;
   }
   // DOS would refuse to replace or delete it, and the sysop made it so.
-  return entry.readOnly ? name + " is read-only" : "";
+  if (!entry.readOnly) return std::nullopt;
+  return Refusal{RefusalKind::kReadOnly, name, "is read-only"};
 }
 
 struct DoorRooms {
   std::unordered_map<std::string, std::string> byCapitals;  // spelling by name in capitals
-  std::string problem;
+  std::optional<Refusal> problem;
 };
 
 // One listing of the door's room-numbered entries; with check, the first
@@ -62,9 +63,9 @@ DoorRooms ListDoorRooms(const DoorDir& door, const std::vector<std::string>& sta
     std::string name(entry);
     std::string capitals = UpperCase(name);
     auto [at, added] = rooms.byCapitals.emplace(capitals, name);
-    if (!check || !rooms.problem.empty()) return;
+    if (!check || rooms.problem) return;
     if (!added && inPack.count(capitals)) {
-      rooms.problem = SpelledTwice(at->second, name);
+      rooms.problem = Refusal{RefusalKind::kSameRoomTwice, "", SpelledTwice(at->second, name)};
     } else {
       rooms.problem = EntryProblem(door, name);
     }
@@ -84,22 +85,18 @@ std::vector<std::string> SpellingsOf(const std::vector<std::string>& staged,
   return rooms;
 }
 
-std::string NothingChanged(const std::string& problem) {
-  return problem + "; nothing was changed.";
-}
-
 }  // namespace
 
 ImportPlan PlanImport(const DoorDir& door) {
   ImportPlan plan;
   if (door.IsReadOnly(kRoomCountFileName)) {
-    plan.refusal = NothingChanged(UpperCase(kRoomCountFileName) + " is read-only");
+    plan.refusal = Refusal{RefusalKind::kReadOnly, UpperCase(kRoomCountFileName), "is read-only"};
     return plan;
   }
   std::vector<std::string> staged = StagedNames(door);
   DoorRooms current = ListDoorRooms(door, staged, true);
-  if (!current.problem.empty()) {
-    plan.refusal = NothingChanged(current.problem);
+  if (current.problem) {
+    plan.refusal = current.problem;
     return plan;
   }
   plan.rooms = SpellingsOf(staged, current);

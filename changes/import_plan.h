@@ -5,16 +5,18 @@
 // nothing has changed yet.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/doorfs/door_dir.h"
+#include "store/change_outcome.h"
 
 namespace vak {
 
 struct ImportPlan {
   std::vector<std::string> rooms;  // as the commit record lists them
-  std::string refusal;             // one line saying what stops the import; empty when nothing
+  std::optional<Refusal> refusal;  // what stops the import; none when nothing
 };
 
 // Lists the staging folder and the door once each and checks the door: a

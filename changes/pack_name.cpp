@@ -23,9 +23,9 @@ bool IsValidPackName(std::string_view name) {
   return true;
 }
 
-std::string PackNameRefusal(std::string_view name, std::string_view nothingDone) {
-  return "'" + std::string(name) + "' is no pack name (" + std::string(kPackNameRule) + "); " +
-         std::string(nothingDone);
+Refusal PackNameRefusal(std::string_view name, std::string_view nothingDone) {
+  return {RefusalKind::kNoPackName, "'" + std::string(name) + "'",
+          "is no pack name (" + std::string(kPackNameRule) + ")", std::string(nothingDone)};
 }
 
 size_t CountRoomFiles(const std::vector<std::string>& names) {

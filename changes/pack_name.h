@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/change_outcome.h"
+
 namespace vak {
 
 // The pack's header: the count of the rooms packed, beside them.
@@ -21,8 +23,8 @@ inline constexpr std::string_view kPackNameRule =
     "1 to 64 letters, digits, '_', '-' and '.', not starting with '.'";
 bool IsValidPackName(std::string_view name);
 
-// Why the name is refused, then what did not happen ("no pack was written.").
-std::string PackNameRefusal(std::string_view name, std::string_view nothingDone);
+// Why the name is refused, then what did not happen ("no pack was written").
+Refusal PackNameRefusal(std::string_view name, std::string_view nothingDone);
 
 // The room files among the names of a room set, its pack header not counted.
 size_t CountRoomFiles(const std::vector<std::string>& names);

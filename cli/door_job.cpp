@@ -86,12 +86,10 @@ std::string ScreenTextLine(std::string_view text) {
 }
 
 int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
-  // A refusal of the door's files names its file first, as spelled, and
-  // ends with no full stop after "vakedit: ".
-  std::string line = outcome.refusal
-                         ? DiagnosticLine(outcome.refusal->file + " " + outcome.refusal->reason +
-                                          "; nothing was changed")
-                         : ScreenTextLine(outcome.reason);
+  // A refusal names its file first, as spelled, and ends with no full
+  // stop after "vakedit: ".
+  std::string line = outcome.refusal ? DiagnosticLine(outcome.refusal->Statement())
+                                     : ScreenTextLine(outcome.reason);
   if (outcome.claimHeld) line += " (--force goes on)";
   context.err << line << "\n";
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;

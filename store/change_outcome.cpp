@@ -1,5 +1,7 @@
 #include "store/change_outcome.h"
 
+#include <cctype>
+
 namespace vak {
 
 ChangeProgress& NoProgress() {
@@ -7,8 +9,19 @@ ChangeProgress& NoProgress() {
   return none;
 }
 
+std::string Refusal::Statement() const {
+  return (file.empty() ? reason : file + " " + reason) + "; " + consequence;
+}
+
 std::string Refusal::Sentence() const {
-  return file + " " + reason + "; nothing was changed.";
+  std::string sentence = Statement() + ".";
+  // A file's name keeps its spelling, which the sysop looks for; only a
+  // reason that starts with a word of its own begins with a capital.
+  const bool startsWithWord = kind == RefusalKind::kCountOutOfRange ||
+                              kind == RefusalKind::kNotPackable;
+  if (startsWithWord && !sentence.empty())
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return sentence;
 }
 
 ChangeOutcome RefusedOutcome(const Refusal& refusal) {

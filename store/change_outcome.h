@@ -51,14 +51,26 @@ enum class RefusalKind {
   kSameRoomTwice,      // two spellings of one room or data file
   kUnfinishedChange,   // a journal that a start of vakedit has to complete
   kChangedWhileRead,   // a node rewrote the room while the change read it
+  kNoPackName,         // a typed pack name no pack file can bear
+  kNoSuchPack,         // no pack of that name in the door's PACK folder
+  kCountOutOfRange,    // a pack's room count no browser could open by
+  kLinkedRoom,         // a room that is a symbolic link, kept out of a pack
+  kNotPackable,        // room files that no pack could hold
 };
 
 struct Refusal {
   RefusalKind kind;
-  std::string file;    // as spelled on disk
+  std::string file;    // as spelled on disk; empty when reason names its subject
   std::string reason;  // what follows the file's name ("is read-only")
+  // What the sysop is told did not happen.
+  std::string consequence = "nothing was changed";
 
-  // "RM9.VAK is read-only; nothing was changed."
+  // "RM9.VAK is read-only; nothing was changed", as the command line says
+  // it after "vakedit: ". A reason that names its subject itself starts
+  // as it goes on in the middle of a line ("cannot export: ...").
+  std::string Statement() const;
+  // "RM9.VAK is read-only; nothing was changed.": the statement as a
+  // sentence of its own, a leading word capitalised.
   std::string Sentence() const;
 };
 
