@@ -158,13 +158,14 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
   return result;
 }
 
-std::optional<std::string> RecoverImport(const DoorDir& door, ChangeProgress& progress) {
+std::optional<Recovery> RecoverImport(const DoorDir& door, ChangeProgress& progress) {
+  constexpr const char* kOperation = "room pack import";
   std::optional<ImportJournal> journal = ReadImportJournal(door);
   if (!journal) return std::nullopt;
   switch (journal->phase) {
     case ImportPhase::kStage:
       AbandonStagedImport(door);
-      return " The interrupted room pack import was rolled back; no room was changed.";
+      return Recovery{RecoveryKind::kRolledBack, kOperation, "", true};
     case ImportPhase::kDamaged:
       throw ImportStepFailed(dos::kGeneralFailure, std::string(kImportJournalName) + " is damaged");
     default:
@@ -174,8 +175,7 @@ std::optional<std::string> RecoverImport(const DoorDir& door, ChangeProgress& pr
   // the import made before it stopped: raised again.
   const bool raised = TryRaiseChangeGeneration(door);
   progress.PastCommit([&] { CompleteImport(door, *journal); });
-  return std::string(" The interrupted room pack import was completed.") +
-         (raised ? "" : kGenerationNotRaised);
+  return Recovery{RecoveryKind::kCompleted, kOperation, "", raised};
 }
 
 }  // namespace vak

@@ -12,6 +12,7 @@
 #include "platform/doorfs/door_dir.h"
 #include "platform/doorfs/command_output.h"
 #include "store/change_outcome.h"
+#include "store/journal.h"
 
 namespace vak {
 
@@ -33,10 +34,9 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
                                  ChangeProgress& progress = NoProgress());
 
 // Finishes or undoes an import that was cut short (the journal says how
-// far it got) and returns the line saying which; nothing when there was
-// none. A journal that is damaged or a step that cannot be done throws
-// ImportStepFailed.
-std::optional<std::string> RecoverImport(const DoorDir& door,
-                                         ChangeProgress& progress = NoProgress());
+// far it got) and says which; nothing when there was none. A journal that
+// is damaged or a step that cannot be done throws ImportStepFailed.
+std::optional<Recovery> RecoverImport(const DoorDir& door,
+                                      ChangeProgress& progress = NoProgress());
 
 }  // namespace vak

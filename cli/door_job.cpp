@@ -56,8 +56,8 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
 // uses too; the runner holds the lock exclusively meanwhile.
 void RecoverFirst(const CliContext& context, const DoorDir& door) {
   try {
-    for (const std::string& line : RecoverUnfinishedWork(door))
-      context.err << ScreenTextLine(line) << "\n";
+    for (const Recovery& recovery : RecoverUnfinishedWork(door))
+      context.err << DiagnosticLine(RecoveryStatement(recovery)) << "\n";
   } catch (const ImportStepFailed& failure) {
     throw ImportStepFailed(
         failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());

@@ -96,7 +96,7 @@ AfterImport ImportRoomPack(Session& session) {
   return AfterImport::kPackMenu;
 }
 
-std::vector<std::string> RecoverUnfinishedWorkOnScreens(Session& session) {
+std::vector<Recovery> RecoverUnfinishedWorkOnScreens(Session& session) {
   BreakHeldPastCommit held(session.console);
   try {
     return RecoverUnfinishedWork(session.door, session.journalProbe, held);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screens/session.h"
+#include "store/journal.h"
 
 namespace vak {
 
@@ -23,6 +24,6 @@ AfterImport ImportRoomPack(Session& session);
 // gives a line for each change completed or rolled back. Ctrl-Break is
 // held back past an import's commit record; an import that cannot be
 // completed ends the program with its words and the run-time error report.
-std::vector<std::string> RecoverUnfinishedWorkOnScreens(Session& session);
+std::vector<Recovery> RecoverUnfinishedWorkOnScreens(Session& session);
 
 }  // namespace vak

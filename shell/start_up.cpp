@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "changes/recover_changes.h"
 #include "console/own_message.h"
 #include "console/pc_colours.h"
 #include "packs/import_room_pack.h"
@@ -11,11 +12,12 @@ namespace vak {
 namespace {
 
 // What a recovery did, alone on a cleared screen until the sysop has read it.
-void ShowRecoveryLine(Session& session, const std::string& line) {
+void ShowRecoveryLine(Session& session, const Recovery& recovery) {
   Console& console = session.console;
   console.SetTextColour(kTextColour);
   console.ClearScreen();
-  WriteOwnMessage(console, line);
+  // A screen's line stands one blank in from its left edge.
+  WriteOwnMessage(console, " " + RecoverySentence(recovery));
   console.WriteLineEnd();
   console.WriteText(kPressAnyKey);
   console.ReadKeyCode();
@@ -27,8 +29,8 @@ void ShowRecoveryLine(Session& session, const std::string& line) {
 void RecoverUnlessAnotherCopyIsWorking(Session& session) {
   DoorWorkFace face;
   face.recover = [&] {
-    for (const std::string& line : RecoverUnfinishedWorkOnScreens(session))
-      ShowRecoveryLine(session, line);
+    for (const Recovery& recovery : RecoverUnfinishedWorkOnScreens(session))
+      ShowRecoveryLine(session, recovery);
   };
   (void)RunDoorWork(session.door, kStartUpNeeds, face, [] {});
 }

@@ -20,6 +20,13 @@
 namespace vak::test {
 namespace {
 
+// The recovery as the screens' start shows it, one blank in from the edge.
+std::optional<std::string> RecoveredLine(const DoorDir& door, const JournalStepProbe& probe) {
+  std::optional<Recovery> recovery = RecoverInterruptedChanges(door, probe);
+  if (!recovery) return std::nullopt;
+  return " " + RecoverySentence(*recovery);
+}
+
 // What the step hook throws: the process dies there, as under a kill.
 struct Killed {};
 
@@ -62,7 +69,7 @@ void RunOperation(const TempDoor& door, Operation operation,
 
 class JournalTest : public MaintenanceTest {
  protected:
-  std::optional<std::string> Recover() { return RecoverInterruptedChanges(session.door, session.journalProbe); }
+  std::optional<std::string> Recover() { return RecoveredLine(session.door, session.journalProbe); }
 
   void WriteJournal(const std::map<std::string, std::string>& files) const {
     for (const auto& [name, bytes] : files)
@@ -95,13 +102,13 @@ TEST_F(JournalTest, KilledAfterTheMarkerIsCompletedAtEveryStep) {
       ScriptedIo io;
       Console console(io);
       Session next{console, crashed.dir()};
-      EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), c.line) << kill;
+      EXPECT_EQ(RecoveredLine(next.door, next.journalProbe), c.line) << kill;
       EXPECT_EQ(SnapshotOf(crashed), expected) << c.line << " killed at step " << kill;
       // A copy may have shown a room by the first raise while the steps
       // waited for the recovery.
       EXPECT_EQ(ReadChangeGeneration(crashed.dir()), 2u) << "raised again by the recovery";
       // Recovering once more finds nothing to do.
-      EXPECT_EQ(RecoverInterruptedChanges(next.door, next.journalProbe), std::nullopt);
+      EXPECT_EQ(RecoveredLine(next.door, next.journalProbe), std::nullopt);
     }
   }
 }
@@ -192,7 +199,7 @@ TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
     for (const auto& [name, bytes] : c.journal) fresh.Write("~VAKJRNL/" + name, bytes);
     DoorSnapshot before = SnapshotOf(fresh);
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe), c.line) << c.what;
+    EXPECT_EQ(RecoveredLine(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_EQ(SnapshotOf(fresh), before) << c.what;
   }
 }
@@ -221,7 +228,7 @@ TEST_F(JournalTest, StagedFileGoneIsAppliedWhereItsRoomHoldsItsBytes) {
     fresh.Write("~VAKJRNL/MANIFEST", head + c.steps + "COUNT\t7\t5\r\nEND\r\n");
     fresh.Write("~VAKJRNL/COMMIT", "");
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe),
+    EXPECT_EQ(RecoveredLine(on.door, on.journalProbe),
               " The interrupted compaction of the rooms was completed.")
         << c.what;
     EXPECT_EQ(fresh.Read(c.heldBy), staged) << c.what;
@@ -312,7 +319,7 @@ TEST_F(JournalTest, RecoveryThatCannotFinishNamesWhatStopsIt) {
       }
     }
     Session on{console, fresh.dir()};
-    EXPECT_EQ(RecoverInterruptedChanges(on.door, on.journalProbe), c.line) << c.what;
+    EXPECT_EQ(RecoveredLine(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_TRUE(fresh.Exists("~VAKJRNL")) << c.what;
   }
 }
