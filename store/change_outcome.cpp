@@ -28,13 +28,11 @@ ChangeOutcome RefusedOutcome(const Refusal& refusal) {
   return {ChangeEnd::kRefused, refusal.Sentence(), false, refusal};
 }
 
-ChangeOutcome RefusedOutcome(std::string_view sentence) {
-  return {ChangeEnd::kRefused, std::string(sentence), false};
-}
-
 ChangeOutcome ClaimHeldOutcome() {
-  return {ChangeEnd::kRefused, std::string(kRenumberingMayMisdirect) + "; nothing was changed.",
-          true};
+  ChangeOutcome outcome =
+      RefusedOutcome(Refusal{RefusalKind::kNodeWriting, "", std::string(kRenumberingMayMisdirect)});
+  outcome.claimHeld = true;
+  return outcome;
 }
 
 }  // namespace vak

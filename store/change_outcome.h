@@ -56,6 +56,7 @@ enum class RefusalKind {
   kCountOutOfRange,    // a pack's room count no browser could open by
   kLinkedRoom,         // a room that is a symbolic link, kept out of a pack
   kNotPackable,        // room files that no pack could hold
+  kNodeWriting,        // renumbering, unconfirmed, while a node writes a page
 };
 
 struct Refusal {
@@ -82,8 +83,8 @@ struct ChangeOutcome {
   // Refused only because another node is writing a page and renumbering
   // was not confirmed.
   bool claimHeld = false;
-  // A refusal found in the door's files, for a face to word for itself;
-  // reason holds its sentence.
+  // Every refusal, for a face to word for itself; reason holds its
+  // sentence. A failed change has only reason.
   std::optional<Refusal> refusal = std::nullopt;
 
   bool done() const { return end == ChangeEnd::kDone; }
@@ -96,8 +97,6 @@ inline constexpr std::string_view kRenumberingMayMisdirect =
 
 // A refusal's sentence as the outcome of a change.
 ChangeOutcome RefusedOutcome(const Refusal& refusal);
-// A refusal already said in one sentence, without surrounding blanks.
-ChangeOutcome RefusedOutcome(std::string_view sentence);
 // The refusal of a renumbering that was not confirmed while a node writes.
 ChangeOutcome ClaimHeldOutcome();
 
