@@ -51,12 +51,10 @@ void SearchRoom(DoorRead& read, SearchStretch& stretch, RoomNumber room) {
 }
 
 void SearchStretchOfRooms(DoorRead& read, SearchStretch& stretch) {
-  for (long number = stretch.bounds.first; number <= stretch.bounds.last; ++number) {
-    const auto room = static_cast<RoomNumber>(number);
-    if (!read.rooms.Exists(room)) continue;
+  ForEachRoomIn(stretch.bounds.first, stretch.bounds.last, read.rooms, [&](RoomNumber room) {
     SearchRoom(read, stretch, room);
     read.done.fetch_add(1, std::memory_order_relaxed);
-  }
+  });
 }
 
 }  // namespace

@@ -28,6 +28,17 @@ struct StretchLimits {
   size_t stretchesPerWorker = 1;
 };
 
+// Calls visit(room) for each room from first to last that has a file, in
+// number order: the one walk of a stretch, so that every pass over the
+// stretches sees the same rooms in the same order.
+template <typename Visit>
+void ForEachRoomIn(long first, long last, const RoomDirectory& rooms, Visit visit) {
+  for (long number = first; number <= last; ++number) {
+    const auto room = static_cast<RoomNumber>(number);
+    if (rooms.Exists(room)) visit(room);
+  }
+}
+
 // How many workers the door's rooms are worth.
 size_t WorkersFor(long total, StretchLimits limits);
 

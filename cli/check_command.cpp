@@ -23,13 +23,8 @@ Command AddCheckCommand(CLI::App& app) {
                 "Exit status: 0 no findings but notices, 1 findings, 2 a usage error, 3 a file\n"
                 "could not be read.");
   auto job = [json](const CliContext& context, const DoorDir& door) {
-    DoorCheck result;
-    {
-      JobProgress progress(context, "rooms");
-      result = CheckDoor(door, [&](long done, long total) {
-        progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
-      });
-    }
+    const DoorCheck result =
+        WithRoomsProgress(context, [&](auto counter) { return CheckDoor(door, counter); });
     if (*json) {
       WriteCheckJson(context.out, result);
     } else {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <span>
 
 #include "changes/room_directory.h"
 #include "cli/diagnostic.h"
@@ -25,7 +24,6 @@ bool WithinCount(const std::optional<RoomNumber>& roomCount, RoomNumber room) {
 
 // A room's targets in a stretch's links end with this, which no link
 // that joins the graph can be.
-constexpr RoomNumber kEndOfRoom = 0;
 
 // One stretch of room numbers, read by one worker in number order: its
 // findings, and the links of its rooms that a caller can reach (every
@@ -94,14 +92,12 @@ void CheckOneRoom(const RoomsRead& read, RoomStretch& stretch, RoomNumber room) 
 }
 
 void ReadStretch(RoomsRead& read, RoomStretch& stretch) {
-  for (long number = stretch.first; number <= stretch.last; ++number) {
-    const auto room = static_cast<RoomNumber>(number);
-    if (!read.rooms.Exists(room)) continue;
+  ForEachRoomIn(stretch.first, stretch.last, read.rooms, [&](RoomNumber room) {
     CheckOneRoom(read, stretch, room);
     stretch.links.insert(stretch.links.end(), stretch.targets.begin(), stretch.targets.end());
     stretch.links.push_back(kEndOfRoom);
     read.done.fetch_add(1, std::memory_order_relaxed);
-  }
+  });
 }
 
 // Reads every room, the stretches side by side, saying how far it has come
@@ -129,14 +125,8 @@ RoomGraph JoinLinks(const RoomDirectory& rooms, RoomNumber highest,
   for (const RoomStretch& stretch : stretches) links += stretch.links.size();
   RoomGraph graph(size_t(highest) + 1, links);
   for (RoomStretch& stretch : stretches) {
-    auto next = stretch.links.begin();
-    for (long number = stretch.first; number <= stretch.last; ++number) {
-      const auto room = static_cast<RoomNumber>(number);
-      if (!rooms.Exists(room)) continue;
-      auto end = std::find(next, stretch.links.end(), kEndOfRoom);
-      graph.AddLinks(room, std::span<const RoomNumber>(&*next, size_t(end - next)));
-      next = end + 1;
-    }
+    AddStretchLinks(graph, rooms, stretch.first, stretch.last, stretch.links,
+                    [](RoomNumber) { return true; });
     stretch.links = {};
   }
   return graph;

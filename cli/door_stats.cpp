@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <span>
 
 #include "changes/door_search.h"
 #include "cli/room_graph.h"
@@ -18,7 +17,6 @@ namespace vak {
 namespace {
 
 // A room's targets in a stretch's links end with this, which no room is.
-constexpr RoomNumber kEndOfRoom = 0;
 
 struct StatsStretch {
   RoomStretchBounds bounds;
@@ -101,12 +99,10 @@ void CountRoom(StatsRead& read, StatsStretch& stretch, RoomNumber room) {
 }
 
 void CountStretch(StatsRead& read, StatsStretch& stretch) {
-  for (long number = stretch.bounds.first; number <= stretch.bounds.last; ++number) {
-    const auto room = static_cast<RoomNumber>(number);
-    if (!read.rooms.Exists(room)) continue;
+  ForEachRoomIn(stretch.bounds.first, stretch.bounds.last, read.rooms, [&](RoomNumber room) {
     CountRoom(read, stretch, room);
     read.done.fetch_add(1, std::memory_order_relaxed);
-  }
+  });
 }
 
 // Joins the stretches' links and counts the rooms room 1 does not reach
@@ -117,15 +113,8 @@ void CountReach(const RoomDirectory& rooms, RoomNumber highest, std::optional<Ro
   for (const StatsStretch& stretch : stretches) links += stretch.links.size();
   RoomGraph graph(size_t(highest) + 1, links);
   for (StatsStretch& stretch : stretches) {
-    auto next = stretch.links.begin();
-    for (long number = stretch.bounds.first; number <= stretch.bounds.last; ++number) {
-      const auto room = static_cast<RoomNumber>(number);
-      if (!rooms.Exists(room)) continue;
-      auto end = std::find(next, stretch.links.end(), kEndOfRoom);
-      if (!count || room <= *count)
-        graph.AddLinks(room, std::span<const RoomNumber>(&*next, size_t(end - next)));
-      next = end + 1;
-    }
+    AddStretchLinks(graph, rooms, stretch.bounds.first, stretch.bounds.last, stretch.links,
+                    [&](RoomNumber room) { return !count || room <= *count; });
     stretch.links = {};
   }
   const std::vector<int> distance = graph.DistancesFrom(kEntrance, size_t(highest) + 1);

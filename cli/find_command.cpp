@@ -81,13 +81,8 @@ int FindJob(const CliContext& context, const DoorDir& door, const FindOptions& o
   const RoomSearch search(request, ReadSysopNames(door));
   // Under the lock: the rooms cannot change between this and their reading.
   const ChangeGeneration generation = ReadChangeGeneration(door);
-  DoorSearchResult result;
-  {
-    JobProgress progress(context, "rooms");
-    result = SearchDoor(door, search, [&](long done, long total) {
-      progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
-    });
-  }
+  const DoorSearchResult result = WithRoomsProgress(
+      context, [&](auto counter) { return SearchDoor(door, search, counter); });
   if (options.json) {
     WriteFoundJson(context.out, result);
   } else if (options.numbersOnly) {

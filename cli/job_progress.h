@@ -33,4 +33,14 @@ auto WithJobProgress(const CliContext& context, std::string_view unit, Change ch
   return change(static_cast<ChangeProgress&>(progress));
 }
 
+// Runs read(counter) with a bar of rooms shown meanwhile and gives its
+// result: the door's readers (check, find, stats) count (done, total) rooms.
+template <typename Read>
+auto WithRoomsProgress(const CliContext& context, Read read) {
+  JobProgress progress(context, "rooms");
+  return read([&](long done, long total) {
+    progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
+  });
+}
+
 }  // namespace vak

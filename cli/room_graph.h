@@ -4,13 +4,20 @@
 // megabyte.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "changes/room_directory.h"
+#include "changes/room_stretches.h"
 #include "store/room_file.h"
 
 namespace vak {
+
+// What ends a room's targets in the links a stretch of rooms gathers: no
+// option leads to room 0.
+inline constexpr RoomNumber kEndOfRoom = 0;
 
 class RoomGraph {
  public:
@@ -32,5 +39,19 @@ class RoomGraph {
   std::vector<uint32_t> starts_{0};
   std::vector<RoomNumber> targets_;
 };
+
+// Adds the links a stretch gathered (each room's targets in number order,
+// each ended by kEndOfRoom) for the rooms from first to last; a room for
+// which keep(room) is false adds none.
+template <typename Keep>
+void AddStretchLinks(RoomGraph& graph, const RoomDirectory& rooms, long first, long last,
+                     const std::vector<RoomNumber>& links, Keep keep) {
+  auto next = links.begin();
+  ForEachRoomIn(first, last, rooms, [&](RoomNumber room) {
+    auto end = std::find(next, links.end(), kEndOfRoom);
+    if (keep(room)) graph.AddLinks(room, std::span<const RoomNumber>(&*next, size_t(end - next)));
+    next = end + 1;
+  });
+}
 
 }  // namespace vak

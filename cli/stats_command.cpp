@@ -95,13 +95,8 @@ Command AddStatsCommand(CLI::App& app) {
       "oldest room files.\n\nExit status: 0 done, 2 a usage error or a folder that is no "
       "door, 3 the door could not be read or another copy is changing it.");
   auto job = [options](const CliContext& context, const DoorDir& door) {
-    DoorStats stats;
-    {
-      JobProgress progress(context, "rooms");
-      stats = CountDoor(door, [&](long done, long total) {
-        progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
-      });
-    }
+    const DoorStats stats =
+        WithRoomsProgress(context, [&](auto counter) { return CountDoor(door, counter); });
     if (options->json) {
       WriteStatsJson(context.out, stats, options->authors);
     } else {

@@ -187,9 +187,9 @@ def make_unreadable_room(door):
     os.mkdir(os.path.join(door, "RM22.VAK"))
 
 
-def check_json(door):
-    """check --json: every line an object; the findings and the summary."""
-    result = door.run("check", "--json")
+def json_lines(result):
+    """A --json output: every line an object, a summary last; the others and
+    the summary."""
     objects = []
     for line in result.stdout.splitlines():
         try:
@@ -197,7 +197,13 @@ def check_json(door):
         except ValueError:
             raise CaseFailed(f"a line that is no JSON: {line!r}\n{show(result)}")
     check(objects and objects[-1].get("kind") == "summary", f"no summary last: {show(result)}")
-    return result, objects[:-1], objects[-1]
+    return objects[:-1], objects[-1]
+
+
+def check_json(door):
+    """check --json: the result, its findings and its summary."""
+    result = door.run("check", "--json")
+    return (result, *json_lines(result))
 
 
 # Each kind on a copy of the demo door made to have it: (kind, how, the

@@ -23,7 +23,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from vakedit_e2e import CaseFailed, check, run_cases  # noqa: E402
+from cli_commands import json_lines, show  # noqa: E402
+from vakedit_e2e import check, run_cases  # noqa: E402
 
 CRLF = b"\r\n"
 HIGHLIGHT_ON, HIGHLIGHT_OFF = "\x1b[7m", "\x1b[27m"
@@ -79,24 +80,9 @@ def run(args, door, *arguments, env=None):
                           errors="replace", timeout=30, env=env)
 
 
-def show(result):
-    return f"status {result.returncode}\nstdout:\n{result.stdout}\nstderr:\n{result.stderr}"
-
-
 def rooms_listed(result):
     """The numbers of find -l, the generation line left aside."""
     return [int(line) for line in result.stdout.splitlines() if not line.startswith("#")]
-
-
-def json_lines(result):
-    objects = []
-    for line in result.stdout.splitlines():
-        try:
-            objects.append(json.loads(line))
-        except ValueError:
-            raise CaseFailed(f"a line that is no JSON: {line!r}\n{show(result)}")
-    check(objects and objects[-1].get("kind") == "summary", f"no summary last: {show(result)}")
-    return objects[:-1], objects[-1]
 
 
 # --- what find finds ----------------------------------------------------------
