@@ -70,19 +70,27 @@ ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
 
 }  // namespace
 
-RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress) {
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress, RepairCount count) {
   RepairPlan plan;
   const ClaimedOptions claimed = PlanClaims(door, plan);
-  const int16_t count = ReadRoomCount(door).roomCount;
+  const int16_t roomCount = ReadRoomCount(door).roomCount;
   RoomDirectory rooms(door);
-  const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
-  for (long room = 1; room <= highest; ++room) {
-    progress.Step(static_cast<size_t>(room - 1), static_cast<size_t>(highest));
-    if (rooms.Exists(room))
-      PlanRoom(door, rooms, count, claimed, static_cast<RoomNumber>(room), plan);
+  const auto highest = static_cast<size_t>(rooms.HighestUpTo(kHighestRoom));
+  size_t roomsToFix = 0;
+  auto tell = [&](size_t read) {
+    const size_t ahead =
+        count == RepairCount::kWholeRepair ? roomsToFix + plan.staleClaims.size() : 0;
+    progress.Step(read, highest + ahead);
+  };
+  for (size_t room = 1; room <= highest; ++room) {
+    tell(room - 1);
+    const size_t links = plan.links.size();
+    if (rooms.Exists(static_cast<long>(room)))
+      PlanRoom(door, rooms, roomCount, claimed, static_cast<RoomNumber>(room), plan);
+    if (plan.links.size() > links) ++roomsToFix;
   }
-  plan.roomsRead = static_cast<size_t>(highest);
-  progress.Step(plan.roomsRead, plan.roomsRead);
+  plan.roomsRead = highest;
+  tell(highest);
   return plan;
 }
 
@@ -125,6 +133,8 @@ std::optional<Refusal> RepairRefusal(const DoorDir& door, const RepairPlan& plan
 
 RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgress& progress) {
   RepairDone done;
+  const size_t claims = plan.staleClaims.size();
+  size_t counted = plan.roomsRead;  // the units of the repair before the releases
   if (!plan.links.empty()) {
     try {
       // A room a node rewrote meanwhile has these links cleared afresh.
@@ -137,17 +147,22 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgre
                            relink.cleared.end());
       ChangeSet changes(door, "repair of the links", std::move(relink));
       StageLinkFixes(door, plan, changes);
-      WholeChangeProgress whole(progress, changes);
+      JobPartProgress journal(progress, 0, claims);
+      WholeChangeProgress whole(journal, changes);
       whole.Step(plan.roomsRead, plan.roomsRead);
       changes.Commit({}, whole.Probe());
       whole.Finished();
+      counted = journal.Through();
     } catch (const ChangeRefused& refusal) {
       done.refusal = refusal.refusal();
       return done;
     }
   }
-  for (const ClaimToRelease& claim : plan.staleClaims)
+  for (size_t i = 0; i < claims; ++i) {
+    const ClaimToRelease& claim = plan.staleClaims[i];
     if (ReleaseNodeEntryHolding(door, claim.node, claim.entry)) done.released.push_back(claim.node);
+    progress.Step(counted + i + 1, counted + claims);
+  }
   return done;
 }
 

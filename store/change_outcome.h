@@ -35,6 +35,32 @@ class ChangeProgress {
 // A progress that shows nothing.
 ChangeProgress& NoProgress();
 
+// The progress of one part of a longer job, told to the job's own: the
+// units of the parts before it are added to its count and its total, and
+// those of the parts to come to its total, so one bar counts the whole job
+// and does not stand at its end when the first part does.
+class JobPartProgress : public ChangeProgress {
+ public:
+  JobPartProgress(ChangeProgress& shown, size_t before, size_t after)
+      : shown_(shown), before_(before), after_(after) {}
+  void Step(size_t done, size_t total) override {
+    total_ = total;
+    shown_.Step(before_ + done, before_ + total + after_);
+  }
+  void Gap() override { shown_.Gap(); }
+  void PastCommit(const std::function<void()>& steps) override { shown_.PastCommit(steps); }
+  void BeforeJournalStep(size_t step) override { shown_.BeforeJournalStep(step); }
+  // The units of the job up to the end of this part, as last counted: the
+  // next part's before.
+  size_t Through() const { return before_ + total_; }
+
+ private:
+  ChangeProgress& shown_;
+  const size_t before_;
+  const size_t after_;
+  size_t total_ = 0;
+};
+
 enum class ChangeEnd {
   kDone,
   kRefused,  // nothing was changed; reason says which file stops it and why
