@@ -54,9 +54,8 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
   result.count = applied.countRead ? applied.count : count;
   for (const RoomRemoval& removal : applied.removals) {
     if (removal.kept) {
-      result.outcome = {ChangeEnd::kFailed,
-                        removal.spelling + " could not be deleted; every link to it was cleared.",
-                        false};
+      result.outcome = FailedOutcome({FailureKind::kRoomNotRemoved, removal.spelling,
+                                      "could not be deleted", "every link to it was cleared"});
       return;
     }
   }

@@ -49,8 +49,8 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
       PackMatchingFiles(door, pack, {std::string(kRoomFilePattern)}, output,
                         [&](size_t done, size_t total) { progress.Step(done, total); });
   if (!packed)
-    result.outcome = {ChangeEnd::kFailed, pack + " could not be written; no pack was written.",
-                      false};
+    result.outcome = FailedOutcome(
+        {FailureKind::kPackNotWritten, pack, "could not be written", "no pack was written"});
   return result;
 }
 
