@@ -62,9 +62,8 @@ size_t DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& delet
   result.count = applied.countRead ? applied.count : count;
   for (const RoomRemoval& removal : applied.removals) {
     if (removal.kept) {
-      result.outcome = {ChangeEnd::kFailed,
-                        removal.spelling + " could not be deleted; every link to it was cleared.",
-                        false};
+      result.outcome = FailedOutcome({FailureKind::kRoomNotRemoved, removal.spelling,
+                                      "could not be deleted", "every link to it was cleared"});
       break;
     }
   }

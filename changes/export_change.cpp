@@ -55,8 +55,8 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
                                           progress.Step(begun - 1, total);
                                         });
   if (!packed)
-    result.outcome = {ChangeEnd::kFailed, pack + " could not be written; no pack was written.",
-                      false};
+    result.outcome = FailedOutcome(
+        {FailureKind::kPackNotWritten, pack, "could not be written", "no pack was written"});
   else
     progress.Step(files, files);
   return result;

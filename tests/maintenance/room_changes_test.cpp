@@ -216,7 +216,8 @@ TEST_F(RoomChangesTest, RenumberingTakesTheSysopsWordAsAnArgument) {
     EXPECT_EQ(outcome.done(), c.done) << c.compact << c.deleteFirst << c.confirmed;
     if (!c.done) {
       EXPECT_TRUE(outcome.claimHeld);
-      EXPECT_EQ(outcome.reason,
+      ASSERT_TRUE(outcome.refusal);
+      EXPECT_EQ(outcome.refusal->Sentence(),
                 "a node is writing a page; renumbering may misdirect it; "
                 "nothing was changed.");
       EXPECT_EQ(Snapshot(), before) << c.compact << c.deleteFirst;
