@@ -76,10 +76,9 @@ RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress, RepairCount
   const int16_t roomCount = ReadRoomCount(door).roomCount;
   RoomDirectory rooms(door);
   const auto highest = static_cast<size_t>(rooms.HighestUpTo(kHighestRoom));
-  size_t roomsToFix = 0;
   auto tell = [&](size_t read) {
     const size_t ahead =
-        count == RepairCount::kWholeRepair ? roomsToFix + plan.staleClaims.size() : 0;
+        count == RepairCount::kWholeRepair ? 2 * plan.roomsToFix + plan.staleClaims.size() : 0;
     progress.Step(read, highest + ahead);
   };
   for (size_t room = 1; room <= highest; ++room) {
@@ -87,7 +86,7 @@ RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress, RepairCount
     const size_t links = plan.links.size();
     if (rooms.Exists(static_cast<long>(room)))
       PlanRoom(door, rooms, roomCount, claimed, static_cast<RoomNumber>(room), plan);
-    if (plan.links.size() > links) ++roomsToFix;
+    if (plan.links.size() > links) ++plan.roomsToFix;
   }
   plan.roomsRead = highest;
   tell(highest);
@@ -97,11 +96,13 @@ RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress, RepairCount
 namespace {
 
 // Every link fix of the plan staged, one new file per room, each room's
-// other bytes as they were.
-void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& changes) {
+// other bytes as they were; progress hears of the rooms staged.
+void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& changes,
+                    ChangeProgress& progress) {
   std::map<std::string, std::vector<const LinkFix*>> byRoom;
   for (const LinkFix& fix : plan.links) byRoom[fix.spelling].push_back(&fix);
   RoomDirectory rooms(door);
+  size_t staged = 0;
   for (const auto& [spelling, fixes] : byRoom) {
     CheckRoom(door, rooms, fixes.front()->room, false);
     std::string asRead;
@@ -116,6 +117,7 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
     changes.Replace(spelling, *mode, bytes, MarkOf(asRead));
+    progress.Step(++staged, byRoom.size());
   }
 }
 
@@ -146,10 +148,13 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgre
       relink.cleared.erase(std::unique(relink.cleared.begin(), relink.cleared.end()),
                            relink.cleared.end());
       ChangeSet changes(door, "repair of the links", std::move(relink));
-      StageLinkFixes(door, plan, changes);
+      // The rooms read, then those to fix read again and staged, then the
+      // journal's steps, then the releases.
+      JobPartProgress staging(progress, plan.roomsRead, plan.roomsToFix + claims);
+      StageLinkFixes(door, plan, changes, staging);
       JobPartProgress journal(progress, 0, claims);
       WholeChangeProgress whole(journal, changes);
-      whole.Step(plan.roomsRead, plan.roomsRead);
+      whole.Step(staging.Through(), staging.Through());
       changes.Commit({}, whole.Probe());
       whole.Finished();
       counted = journal.Through();

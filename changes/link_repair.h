@@ -36,13 +36,14 @@ struct RepairPlan {
   std::vector<ClaimToRelease> staleClaims;
   std::vector<int16_t> liveClaims;  // nodes writing a page this moment
   size_t roomsRead = 0;             // the room numbers read, as progress counted them
+  size_t roomsToFix = 0;            // the rooms the links are in, a new file each
 };
 
 // What the progress of PlanRepair counts: the room numbers read alone
 // (a dry run, which changes nothing), or the whole repair, whose total
-// also holds the work ApplyRepair will do for what is found so far (a
-// journal step a room to fix, a release a stale claim), so that its bar
-// does not stand at its end once the rooms are read.
+// also holds the work ApplyRepair will do for what is found so far (a room
+// to fix read again and staged, and its journal step; a release a stale
+// claim), so that its bar does not stand at its end once the rooms are read.
 enum class RepairCount { kRoomsRead, kWholeRepair };
 
 // Reads the door and finds what the repairs would change; progress hears

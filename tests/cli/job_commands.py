@@ -665,7 +665,7 @@ def case_progress_on_terminal(args):
     error (done of all, the rate), gone before the job's line; with --quiet
     none. Export, import and publish count their files and pages, an
     import the rooms put in place as well; repair its reading and its
-    journal, in one bar."""
+    journal, in one bar. No bar runs back."""
     need_strace()
     # Compaction reads its rooms on up to eight threads: each open is made
     # slower for it to take seconds too.
@@ -695,12 +695,19 @@ def case_progress_on_terminal(args):
                           *words)
         with pane:
             seen = None
+            counts = []  # (done, total) as the bar stood at each look
             while not os.path.exists(pane.path("status")):
-                bar = re.search(r"\d+/\d+ (\w+) +\d+/s", pane.text())
-                seen = seen or (bar.group(1) if bar else None)
+                bar = re.search(r"(\d+)/(\d+) (\w+) +\d+/s", pane.text())
+                seen = seen or (bar.group(3) if bar else None)
+                if bar:
+                    counts.append((int(bar.group(1)), int(bar.group(2))))
                 time.sleep(0.05)
             check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
             check(seen == unit, f"{command} {options}: bar {seen}, not {unit}:\n{pane.text()}")
+            # Neither the count nor the total ever falls: the bar never runs back.
+            for (done, total), (later, later_total) in zip(counts, counts[1:]):
+                check(later >= done and later_total >= total,
+                      f"{command}: the bar ran back from {done}/{total} to {later}/{later_total}")
             check(line in pane.text(), f"{command}: {line!r} not shown:\n{pane.text()}")
 
 
