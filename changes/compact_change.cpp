@@ -42,7 +42,11 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
     if (!rooms.Exists(room)) relink.gaps.push_back(static_cast<RoomNumber>(room));
   }
   CheckCountFile(door);
+  const auto newCount = static_cast<int16_t>(oldCount - static_cast<long>(relink.gaps.size()));
   ChangeSet changes(door, "compaction of the rooms", std::move(relink));
+  // Known before any room is read, and made last all the same: the bar
+  // counts the count file's step from the start.
+  changes.SetRoomCount(oldCount, newCount);
   WholeChangeProgress whole(progress, changes);
   int16_t missing = 0;
   const size_t total = oldCount > 0 ? static_cast<size_t>(oldCount) : 0;
@@ -58,8 +62,6 @@ void Compact(const DoorDir& door, RoomCompaction& result, ChangeProgress& progre
     changes.Move(rooms.Spelling(room), "RM" + FormatInteger(room - missing) + ".VAK");
     ++result.roomsMoved;
   });
-  const int16_t newCount = static_cast<int16_t>(oldCount - missing);
-  changes.SetRoomCount(oldCount, newCount);
   whole.Step(total, total);
   result.count = changes.Commit({}, whole.Probe()).count;
   whole.Finished();

@@ -30,10 +30,12 @@ std::string ChangeName(const std::vector<RoomNumber>& rooms) {
 
 // The count is read afresh, since the door's nodes may have added rooms
 // since the browser opened: the links in those rooms are cleared too, and
-// the count drops only while a deleted room is still the last one.
-void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted,
-                     const DeleteRequest& request, RoomDeletion& result,
-                     ChangeProgress& progress) {
+// the count drops only while a deleted room is still the last one. Gives
+// the units of progress it counted; a compaction to follow has the rooms
+// up to the count left and its count file's step counted ahead.
+size_t DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted,
+                       const DeleteRequest& request, RoomDeletion& result,
+                       ChangeProgress& progress) {
   RoomCountFile count = ReadRoomCount(door);
   DataFileSpellings dataFiles;
   RoomDirectory rooms(door, [&](std::string_view name) { dataFiles.Visit(name); });
@@ -44,22 +46,28 @@ void DeleteAndRelink(const DoorDir& door, const std::vector<RoomNumber>& deleted
   const int16_t countAfter = CountAfter(deleted, count.roomCount);
   if (countAfter != count.roomCount) CheckCountFile(door);
   ChangeSet changes(door, ChangeName(deleted), Relink{deleted});
-  WholeChangeProgress whole(progress, changes);
+  // Made last all the same; set first so that the bar counts it from the start.
+  if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
+  const auto removed = static_cast<size_t>(std::count_if(
+      deleted.begin(), deleted.end(), [&](RoomNumber room) { return rooms.Exists(room); }));
+  const size_t compactionAhead =
+      request.compact ? static_cast<size_t>(std::max<int16_t>(countAfter, 0)) + 1 : 0;
+  JobPartProgress part(progress, 0, compactionAhead);
+  WholeChangeProgress whole(part, changes, removed);
   result.roomsRelinked = ClearLinksInAllRooms(door, rooms, count.roomCount, changes, whole);
   for (RoomNumber room : deleted)
     if (rooms.Exists(room)) changes.Remove(rooms.Spelling(room));
-  if (countAfter != count.roomCount) changes.SetRoomCount(count.roomCount, countAfter);
   AppliedChanges applied = changes.Commit(request.remove, whole.Probe());
   whole.Finished();
   result.count = applied.countRead ? applied.count : count;
   for (const RoomRemoval& removal : applied.removals) {
     if (removal.kept) {
-      result.outcome = {ChangeEnd::kFailed,
-                        removal.spelling + " could not be deleted; every link to it was cleared.",
-                        false};
-      return;
+      result.outcome = FailedOutcome({FailureKind::kRoomNotRemoved, removal.spelling,
+                                      "could not be deleted", "every link to it was cleared"});
+      break;
     }
   }
+  return part.Through();
 }
 
 }  // namespace
@@ -71,19 +79,22 @@ RoomDeletion DeleteRoomChange(const DoorDir& door, const DeleteRequest& request,
     result.outcome = ClaimHeldOutcome();
     return result;
   }
+  size_t deletionUnits = 0;
   try {
     std::vector<RoomNumber> deleted = request.rooms;
     std::sort(deleted.begin(), deleted.end());
     deleted.erase(std::unique(deleted.begin(), deleted.end()), deleted.end());
-    DeleteAndRelink(door, deleted, request, result, progress);
+    deletionUnits = DeleteAndRelink(door, deleted, request, result, progress);
   } catch (const ChangeRefused& refusal) {
     result.outcome = RefusedOutcome(refusal.refusal());
     return result;
   }
   // Compacted with the room still there, the numbers would move under a
   // room the sysop meant to be gone.
-  if (request.compact && result.outcome.done())
-    result.compaction = CompactRoomsChange(door, request.renumberingConfirmed, progress);
+  if (request.compact && result.outcome.done()) {
+    JobPartProgress compaction(progress, deletionUnits, 0);
+    result.compaction = CompactRoomsChange(door, request.renumberingConfirmed, compaction);
+  }
   return result;
 }
 

@@ -98,9 +98,10 @@ void CompletePendingImport(const DoorDir& door) {
   std::optional<ImportJournal> pending = ReadImportJournal(door);
   if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged) {
     // Completed by this change, which raises the generation once more
-    // before its own commit record.
+    // before its own commit record. A step of it that fails stops this
+    // import, which the sysop is told.
     (void)TryRaiseChangeGeneration(door);
-    CompleteImport(door, *pending);
+    CompleteImport(door, *pending, ImportRun::kImport);
   }
 }
 
@@ -142,13 +143,13 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
   if (staged.refusal) {
     result.outcome = RefusedOutcome(*staged.refusal);
   } else if (!staged.journal) {
-    result.outcome = {ChangeEnd::kFailed,
-                      result.packPath + " could not be unpacked; nothing was changed.", false};
+    result.outcome = FailedOutcome({FailureKind::kPackNotUnpacked, result.packPath,
+                                    "could not be unpacked", "nothing was changed"});
   } else {
     const size_t all = unpacked + staged.journal->rooms.size();
     progress.Step(unpacked, all);
     progress.PastCommit([&] {
-      CompleteImport(door, *staged.journal,
+      CompleteImport(door, *staged.journal, ImportRun::kImport,
                      [&](size_t done, size_t) { progress.Step(unpacked + done, all); });
     });
     progress.Step(all, all);
@@ -167,14 +168,15 @@ std::optional<Recovery> RecoverImport(const DoorDir& door, ChangeProgress& progr
       AbandonStagedImport(door);
       return Recovery{RecoveryKind::kRolledBack, kOperation, "", true};
     case ImportPhase::kDamaged:
-      throw ImportStepFailed(dos::kGeneralFailure, std::string(kImportJournalName) + " is damaged");
+      throw ImportStepFailed(ImportRun::kCompletion, DosCode(dos::kGeneralFailure),
+                             std::string(kImportJournalName), "is damaged");
     default:
       break;
   }
   // A copy may have shown a room between the crash and now, by the raise
   // the import made before it stopped: raised again.
   const bool raised = TryRaiseChangeGeneration(door);
-  progress.PastCommit([&] { CompleteImport(door, *journal); });
+  progress.PastCommit([&] { CompleteImport(door, *journal, ImportRun::kCompletion); });
   return Recovery{RecoveryKind::kCompleted, kOperation, "", raised};
 }
 

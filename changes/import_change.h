@@ -28,14 +28,17 @@ struct RoomPackImport {
 // unless renumberingConfirmed, or a door file that would stop the import
 // half way; failed when PKUNZIP could not unpack the pack. PKUNZIP's lines
 // go to output. A step past the commit record that fails throws
-// ImportStepFailed and leaves the journal for the next start.
+// ImportStepFailed of the import's run (also for a step of an import
+// another copy left, which this one completes first) and leaves the
+// journal for the next start.
 RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
                                  bool renumberingConfirmed, const CommandOutput& output,
                                  ChangeProgress& progress = NoProgress());
 
 // Finishes or undoes an import that was cut short (the journal says how
 // far it got) and says which; nothing when there was none. A journal that
-// is damaged or a step that cannot be done throws ImportStepFailed.
+// is damaged or a step that cannot be done throws ImportStepFailed of the
+// completing run.
 std::optional<Recovery> RecoverImport(const DoorDir& door,
                                       ChangeProgress& progress = NoProgress());
 

@@ -30,15 +30,19 @@ namespace {
 constexpr int kTries = 3;
 constexpr std::chrono::milliseconds kPauseBetweenTries{100};
 
-ImportStepFailed FailedOn(const std::string& file, const std::string& step, int err) {
-  return ImportStepFailed(DosCodeFromErrno(err),
-                          file + " cannot be " + step + ": " + ReasonText(err));
+// A step that failed, before it is known whether a try again mends it.
+struct StepFailure {
+  DosCode code;
+  std::string file;
+  std::string reason;
+};
+
+StepFailure FailedOn(const std::string& file, const std::string& step, Errno err) {
+  return {DosCodeOf(err), file, "cannot be " + step + ": " + ReasonText(err.value())};
 }
 
-ImportStepFailed FailedOn(const std::string& file, const std::string& step,
-                          const RunTimeError& error) {
-  return ImportStepFailed(error.code(),
-                          file + " cannot be " + step + ": " + ErrorReason(error));
+StepFailure FailedOn(const std::string& file, const std::string& step, const RunTimeError& error) {
+  return {DosCode(error.code()), file, "cannot be " + step + ": " + ErrorReason(error)};
 }
 
 std::string StagedPath(std::string_view name) {
@@ -48,9 +52,8 @@ std::string StagedPath(std::string_view name) {
 // Every staged room still in the staging folder goes over its room. The
 // rest are tried even when one fails, so that a later try has the least
 // left to do.
-std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
-                                                  const ImportJournal& journal,
-                                                  const RoomsMoved& roomsMoved) {
+std::optional<StepFailure> MoveStagedRoomsIn(const DoorDir& door, const ImportJournal& journal,
+                                             const RoomsMoved& roomsMoved) {
   std::unordered_set<std::string> staged;
   DosCode code =
       door.ForEachEntry(kImportStagingFolder, [&](std::string_view name) { staged.emplace(name); });
@@ -66,10 +69,10 @@ std::optional<ImportStepFailed> MoveStagedRoomsIn(const DoorDir& door,
   // Told on this thread alone, of the moves every thread has made.
   std::atomic<size_t> moved{0};
   const std::thread::id teller = std::this_thread::get_id();
-  return MakeCallsAtOnce<ImportStepFailed>(moves.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+  return MakeCallsAtOnce<StepFailure>(moves.size(), [&](size_t i) -> std::optional<StepFailure> {
     const auto& [from, room] = moves[i];
     if (Errno err = TryRenameInCheckedFolders(door, from, *room))
-      return FailedOn(*room, "replaced", err.value());
+      return FailedOn(*room, "replaced", err);
     const size_t done = moved.fetch_add(1, std::memory_order_relaxed) + 1;
     if (roomsMoved && std::this_thread::get_id() == teller) roomsMoved(done, moves.size());
     return std::nullopt;
@@ -85,8 +88,7 @@ void WriteImportedCount(const DoorDir& door, const ImportJournal& journal) {
 
 // The room files the pack does not hold: any RM*.VAK but the spellings the
 // staged rooms took. A folder of such a name is no room file; it stays.
-std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
-                                                 const ImportJournal& journal) {
+std::optional<StepFailure> RemoveOtherRooms(const DoorDir& door, const ImportJournal& journal) {
   std::unordered_set<std::string> keep(journal.rooms.begin(), journal.rooms.end());
   std::vector<std::string> others;
   DosCode code = door.ForEachEntry("", [&](std::string_view name) {
@@ -94,15 +96,15 @@ std::optional<ImportStepFailed> RemoveOtherRooms(const DoorDir& door,
       others.emplace_back(name);
   });
   if (code) return FailedOn("the door directory", "listed", RunTimeError(code));
-  return MakeCallsAtOnce<ImportStepFailed>(others.size(), [&](size_t i) -> std::optional<ImportStepFailed> {
+  return MakeCallsAtOnce<StepFailure>(others.size(), [&](size_t i) -> std::optional<StepFailure> {
     const std::string& name = others[i];
     Errno err = TryRemoveExactFile(door, name);
     if (!err || err == Errno(ENOENT) || err == Errno(EISDIR)) return std::nullopt;
-    return FailedOn(name, "removed", err.value());
+    return FailedOn(name, "removed", err);
   });
 }
 
-std::optional<ImportStepFailed> RemoveFolder(const DoorDir& door, std::string_view folder) {
+std::optional<StepFailure> RemoveFolder(const DoorDir& door, std::string_view folder) {
   if (DosCode code = TryRemoveFolderTree(door, folder))
     return FailedOn(std::string(folder), "removed", RunTimeError(code));
   return std::nullopt;
@@ -111,9 +113,8 @@ std::optional<ImportStepFailed> RemoveFolder(const DoorDir& door, std::string_vi
 // One pass over every step from the commit record on; the staging folder
 // goes only once its rooms are in, the count written and the other rooms
 // removed, so a pass that finds it gone has only the journal left.
-std::optional<ImportStepFailed> TryCompleteImport(const DoorDir& door,
-                                                  const ImportJournal& journal,
-                                                  const RoomsMoved& roomsMoved) {
+std::optional<StepFailure> TryCompleteImport(const DoorDir& door, const ImportJournal& journal,
+                                             const RoomsMoved& roomsMoved) {
   if (door.IsDirectory(kImportStagingFolder)) {
     if (auto failure = MoveStagedRoomsIn(door, journal, roomsMoved)) return failure;
     try {
@@ -143,13 +144,13 @@ ImportJournal WithRoomSpellings(const DoorDir& door, ImportJournal journal) {
 
 }  // namespace
 
-void CompleteImport(const DoorDir& door, const ImportJournal& committed,
+void CompleteImport(const DoorDir& door, const ImportJournal& committed, ImportRun run,
                     const RoomsMoved& roomsMoved) {
   ImportJournal journal = WithRoomSpellings(door, committed);
   for (int tried = 1;; ++tried) {
-    std::optional<ImportStepFailed> failure = TryCompleteImport(door, journal, roomsMoved);
+    std::optional<StepFailure> failure = TryCompleteImport(door, journal, roomsMoved);
     if (!failure) return;
-    if (tried == kTries) throw *failure;
+    if (tried == kTries) throw ImportStepFailed(run, failure->code, failure->file, failure->reason);
     std::this_thread::sleep_for(kPauseBetweenTries);
   }
 }

@@ -70,30 +70,39 @@ ClaimedOptions PlanClaims(const DoorDir& door, RepairPlan& plan) {
 
 }  // namespace
 
-RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress) {
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress, RepairCount count) {
   RepairPlan plan;
   const ClaimedOptions claimed = PlanClaims(door, plan);
-  const int16_t count = ReadRoomCount(door).roomCount;
+  const int16_t roomCount = ReadRoomCount(door).roomCount;
   RoomDirectory rooms(door);
-  const RoomNumber highest = rooms.HighestUpTo(kHighestRoom);
-  for (long room = 1; room <= highest; ++room) {
-    progress.Step(static_cast<size_t>(room - 1), static_cast<size_t>(highest));
-    if (rooms.Exists(room))
-      PlanRoom(door, rooms, count, claimed, static_cast<RoomNumber>(room), plan);
+  const auto highest = static_cast<size_t>(rooms.HighestUpTo(kHighestRoom));
+  auto tell = [&](size_t read) {
+    const size_t ahead =
+        count == RepairCount::kWholeRepair ? 2 * plan.roomsToFix + plan.staleClaims.size() : 0;
+    progress.Step(read, highest + ahead);
+  };
+  for (size_t room = 1; room <= highest; ++room) {
+    tell(room - 1);
+    const size_t links = plan.links.size();
+    if (rooms.Exists(static_cast<long>(room)))
+      PlanRoom(door, rooms, roomCount, claimed, static_cast<RoomNumber>(room), plan);
+    if (plan.links.size() > links) ++plan.roomsToFix;
   }
-  plan.roomsRead = static_cast<size_t>(highest);
-  progress.Step(plan.roomsRead, plan.roomsRead);
+  plan.roomsRead = highest;
+  tell(highest);
   return plan;
 }
 
 namespace {
 
 // Every link fix of the plan staged, one new file per room, each room's
-// other bytes as they were.
-void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& changes) {
+// other bytes as they were; progress hears of the rooms staged.
+void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& changes,
+                    ChangeProgress& progress) {
   std::map<std::string, std::vector<const LinkFix*>> byRoom;
   for (const LinkFix& fix : plan.links) byRoom[fix.spelling].push_back(&fix);
   RoomDirectory rooms(door);
+  size_t staged = 0;
   for (const auto& [spelling, fixes] : byRoom) {
     CheckRoom(door, rooms, fixes.front()->room, false);
     std::string asRead;
@@ -108,6 +117,7 @@ void StageLinkFixes(const DoorDir& door, const RepairPlan& plan, ChangeSet& chan
     std::optional<mode_t> mode = ExactFileMode(door, spelling);
     if (!mode) throw RunTimeError(dos::kFileNotFound);
     changes.Replace(spelling, *mode, bytes, MarkOf(asRead));
+    progress.Step(++staged, byRoom.size());
   }
 }
 
@@ -125,6 +135,8 @@ std::optional<Refusal> RepairRefusal(const DoorDir& door, const RepairPlan& plan
 
 RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgress& progress) {
   RepairDone done;
+  const size_t claims = plan.staleClaims.size();
+  size_t counted = plan.roomsRead;  // the units of the repair before the releases
   if (!plan.links.empty()) {
     try {
       // A room a node rewrote meanwhile has these links cleared afresh.
@@ -136,18 +148,26 @@ RepairDone ApplyRepair(const DoorDir& door, const RepairPlan& plan, ChangeProgre
       relink.cleared.erase(std::unique(relink.cleared.begin(), relink.cleared.end()),
                            relink.cleared.end());
       ChangeSet changes(door, "repair of the links", std::move(relink));
-      StageLinkFixes(door, plan, changes);
-      WholeChangeProgress whole(progress, changes);
-      whole.Step(plan.roomsRead, plan.roomsRead);
+      // The rooms read, then those to fix read again and staged, then the
+      // journal's steps, then the releases.
+      JobPartProgress staging(progress, plan.roomsRead, plan.roomsToFix + claims);
+      StageLinkFixes(door, plan, changes, staging);
+      JobPartProgress journal(progress, 0, claims);
+      WholeChangeProgress whole(journal, changes);
+      whole.Step(staging.Through(), staging.Through());
       changes.Commit({}, whole.Probe());
       whole.Finished();
+      counted = journal.Through();
     } catch (const ChangeRefused& refusal) {
       done.refusal = refusal.refusal();
       return done;
     }
   }
-  for (const ClaimToRelease& claim : plan.staleClaims)
+  for (size_t i = 0; i < claims; ++i) {
+    const ClaimToRelease& claim = plan.staleClaims[i];
     if (ReleaseNodeEntryHolding(door, claim.node, claim.entry)) done.released.push_back(claim.node);
+    progress.Step(counted + i + 1, counted + claims);
+  }
   return done;
 }
 

@@ -36,11 +36,20 @@ struct RepairPlan {
   std::vector<ClaimToRelease> staleClaims;
   std::vector<int16_t> liveClaims;  // nodes writing a page this moment
   size_t roomsRead = 0;             // the room numbers read, as progress counted them
+  size_t roomsToFix = 0;            // the rooms the links are in, a new file each
 };
 
+// What the progress of PlanRepair counts: the room numbers read alone
+// (a dry run, which changes nothing), or the whole repair, whose total
+// also holds the work ApplyRepair will do for what is found so far (a room
+// to fix read again and staged, and its journal step; a release a stale
+// claim), so that its bar does not stand at its end once the rooms are read.
+enum class RepairCount { kRoomsRead, kWholeRepair };
+
 // Reads the door and finds what the repairs would change; progress hears
-// of the room numbers read.
-RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress());
+// of the room numbers read, counted so.
+RepairPlan PlanRepair(const DoorDir& door, ChangeProgress& progress = NoProgress(),
+                      RepairCount count = RepairCount::kWholeRepair);
 
 // What would stop ApplyRepair before it changed anything (a room it
 // cannot rewrite), so that a dry run refuses as the repair would.
@@ -49,7 +58,8 @@ std::optional<Refusal> RepairRefusal(const DoorDir& door, const RepairPlan& plan
 // Makes the link fixes, one journalled change; false when a room refused
 // it (the refusal in refusal, nothing changed). Then releases the stale
 // claims that still read as planned; gives the nodes released. progress
-// goes on from the rooms PlanRepair read to the steps of the journal.
+// goes on from the whole repair PlanRepair counted, to its end with the
+// last release.
 struct RepairDone {
   std::optional<Refusal> refusal;
   std::vector<int16_t> released;

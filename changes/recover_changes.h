@@ -31,7 +31,8 @@ std::optional<Recovery> RecoverInterruptedChanges(const DoorDir& door,
 // The caller holds VAKEDIT.LCK exclusively (RunDoorWork takes it for a
 // work whose needs say recoverFirst). The import's steps past its
 // commit run through progress.PastCommit; one that cannot be done throws
-// ImportStepFailed with the words of that step, the journal left.
+// ImportStepFailed of the completing run (ImportRun::kCompletion), the
+// journal left.
 std::vector<Recovery> RecoverUnfinishedWork(const DoorDir& door,
                                             const JournalStepProbe& probe = {},
                                             ChangeProgress& progress = NoProgress());

@@ -1,7 +1,6 @@
 #include "cli/door_job.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include "changes/door_search.h"
 #include "changes/import_change.h"
@@ -31,6 +30,17 @@ std::string StoppedLine(const JournalStopped& stopped) {
                         stopped.Aftermath());
 }
 
+// A step past an import's commit record that failed: the journal stays.
+// Only the import the sysop asked for leaves its completing to the next
+// start; one found interrupted is what stops this command.
+std::string ImportStopLine(const ImportStepFailed& failure) {
+  if (failure.run() == ImportRun::kImport)
+    return DiagnosticLine("the room pack import stopped: " + failure.Statement() +
+                          "; the next start of vakedit completes it");
+  return DiagnosticLine("the interrupted room pack import cannot be completed: " +
+                        failure.Statement());
+}
+
 // The job run with its failures turned into status 3 and one line.
 int GuardedJob(const CliContext& context, const std::function<int()>& job) {
   try {
@@ -41,7 +51,7 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
     return exit_status::kFound;
   } catch (const ImportStepFailed& failure) {
     context.out.flush();
-    context.err << DiagnosticLine(failure.words()) << "\n";
+    context.err << ImportStopLine(failure) << "\n";
   } catch (const RunTimeError& error) {
     context.out.flush();
     context.err << RunTimeErrorLine(error) << "\n";
@@ -55,41 +65,17 @@ int GuardedJob(const CliContext& context, const std::function<int()>& job) {
 // The door made whole first, through the one recovery the screens' start
 // uses too; the runner holds the lock exclusively meanwhile.
 void RecoverFirst(const CliContext& context, const DoorDir& door) {
-  try {
-    for (const Recovery& recovery : RecoverUnfinishedWork(door))
-      context.err << DiagnosticLine(RecoveryStatement(recovery)) << "\n";
-  } catch (const ImportStepFailed& failure) {
-    throw ImportStepFailed(
-        failure.code(), "the interrupted room pack import cannot be completed: " + failure.words());
-  }
+  for (const Recovery& recovery : RecoverUnfinishedWork(door))
+    context.err << DiagnosticLine(RecoveryStatement(recovery)) << "\n";
 }
 
 }  // namespace
 
-std::string ScreenTextLine(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return DiagnosticLine("");
-  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
-  if (text.ends_with('.')) text.remove_suffix(1);
-  std::string line(text);
-  // "The interrupted ..." reads as one sentence after "vakedit: "; a line
-  // that starts with a file's name ("Rm5.vak and ...", "PACK holds ...")
-  // keeps it as spelled, since the sysop looks for that file.
-  const std::string_view word = std::string_view(line).substr(0, line.find(' '));
-  const bool capitalisedWord =
-      word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [](char c) {
-        return std::islower(static_cast<unsigned char>(c));
-      });
-  if (capitalisedWord)
-    line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
-  return DiagnosticLine(line);
-}
-
 int ReportUnfinished(const CliContext& context, const ChangeOutcome& outcome) {
-  // A refusal names its file first, as spelled, and ends with no full
-  // stop after "vakedit: ".
-  std::string line = outcome.refusal ? DiagnosticLine(outcome.refusal->Statement())
-                                     : ScreenTextLine(outcome.reason);
+  // A refusal or failure names its file first, as spelled, and ends with
+  // no full stop after "vakedit: ".
+  std::string line =
+      DiagnosticLine(outcome.refusal ? outcome.refusal->Statement() : outcome.failure->Statement());
   if (outcome.claimHeld) line += " (--force goes on)";
   context.err << line << "\n";
   return outcome.end == ChangeEnd::kRefused ? exit_status::kFound : exit_status::kFailed;

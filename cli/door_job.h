@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "changes/door_work.h"
 #include "cli/cli_context.h"
@@ -23,10 +22,6 @@ using DoorJob = std::function<int(const DoorDir& door)>;
 // be read as callers see it (DoorReadRefused) end in one line and status 3.
 int RunCommandJob(const CliContext& context, const DoorNeeds& needs, bool statusOneIsFound,
                   const DoorJob& job);
-
-// A line of the screens (" The interrupted ... was completed. ") as a
-// diagnostic line: "vakedit: the interrupted ... was completed".
-std::string ScreenTextLine(std::string_view text);
 
 // The outcome of a change that did not finish, on err: a refusal gives 1
 // (with the option that overrides a node's claim named), a failure 3.

@@ -2,7 +2,6 @@
 // pack PACK/NAME.PAK as the pack menu's I replaces them. Without --yes
 // nothing happens: every current room is erased.
 #include "changes/import_change.h"
-#include "changes/import_steps.h"
 #include "changes/pack_name.h"
 #include "cli/change_report.h"
 #include "cli/command.h"
@@ -23,17 +22,13 @@ struct ImportOptions {
 
 int ImportJob(const CliContext& context, const DoorDir& door, const ImportOptions& options) {
   std::string said;
-  RoomPackImport imported;
-  try {
-    imported = WithJobProgress(context, "steps", [&](ChangeProgress& progress) {
-      return ImportRoomsChange(
-          door, PackNameOfArgument(options.name), options.force, [&](std::string_view text) { said += text; },
-          progress);
-    });
-  } catch (const ImportStepFailed& failure) {
-    throw ImportStepFailed(failure.code(), "the room pack import stopped: " + failure.words() +
-                                               "; the next start of vakedit completes it");
-  }
+  // A step past the commit record that fails throws ImportStepFailed,
+  // which the job's runner words as any other stop of a job.
+  RoomPackImport imported = WithJobProgress(context, "steps", [&](ChangeProgress& progress) {
+    return ImportRoomsChange(
+        door, PackNameOfArgument(options.name), options.force,
+        [&](std::string_view text) { said += text; }, progress);
+  });
   if (imported.outcome.end == ChangeEnd::kFailed) ReportToolLines(context, said);
   if (!imported.outcome.done()) return ReportUnfinished(context, imported.outcome);
   context.out << "imported " << RoomCountWords(imported.roomFiles) << " from "

@@ -89,11 +89,13 @@ int ReportLeft(const CliContext& context, const DoorDir& door, bool unmended) {
 
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {
   // One bar for the whole job: the rooms read, then the steps of the
-  // journal that fixes the links; gone before anything is printed.
+  // journal that fixes the links and the releases of stale claims (a dry
+  // run reads the rooms only); gone before anything is printed.
   std::optional<JobProgress> bar(std::in_place, context, options.dryRun ? "rooms" : "steps");
   RepairPlan plan;
   try {
-    plan = PlanRepair(door, *bar);
+    plan = PlanRepair(door, *bar,
+                      options.dryRun ? RepairCount::kRoomsRead : RepairCount::kWholeRepair);
   } catch (const RunTimeError& error) {
     bar.reset();
     if (error.code() != dos::kInvalidNumericFormat) throw;

@@ -20,7 +20,7 @@ bool RunRoomChange(Console& console, const std::function<ChangeOutcome()>& chang
   // A failure has been shown already by the tool that failed (DEL says so
   // on the screen), and the screens go on as after the change.
   if (outcome.end != ChangeEnd::kRefused) return true;
-  ShowChangeRefusal(console, outcome);
+  ShowChangeRefusal(console, *outcome.refusal);
   return false;
 }
 

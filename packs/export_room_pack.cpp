@@ -27,7 +27,9 @@ void ExportRoomPack(Session& session) {
       door, name, [&console](std::string_view text) { WriteOwnMessage(console, text); });
   switch (exported.outcome.end) {
     case ChangeEnd::kDone: break;
-    case ChangeEnd::kRefused: ShowChangeRefusal(console, exported.outcome); break;
+    case ChangeEnd::kRefused:
+      ShowChangeRefusal(console, *exported.outcome.refusal);
+      break;
     case ChangeEnd::kFailed: ShowArchiverFailure(console); break;
   }
 }

@@ -52,10 +52,12 @@ class BreakHeldPastCommit : public ChangeProgress {
 
 // The words of a step that could not be done, then the run-time error:
 // the journal stays, and the next start completes the import.
-[[noreturn]] void StopImport(Console& console, const std::string& lead,
-                             const ImportStepFailed& failure) {
-  WriteOwnLine(console, lead + failure.words() + ".");
-  throw RunTimeError(failure.code());
+[[noreturn]] void StopImport(Console& console, const ImportStepFailed& failure) {
+  const std::string lead = failure.run() == ImportRun::kImport
+                               ? " The room pack import stopped: "
+                               : " The interrupted room pack import cannot be completed: ";
+  WriteOwnLine(console, lead + failure.Statement() + ".");
+  throw RunTimeError(failure.dosCode());
 }
 
 }  // namespace
@@ -86,12 +88,12 @@ AfterImport ImportRoomPack(Session& session) {
         session.door, name, true,
         [&console](std::string_view text) { WriteOwnMessage(console, text); }, held);
     if (imported.outcome.end == ChangeEnd::kRefused) {
-      ShowChangeRefusal(console, imported.outcome);
+      ShowChangeRefusal(console, *imported.outcome.refusal);
     } else if (imported.outcome.end == ChangeEnd::kFailed) {
       ShowArchiverFailure(console);
     }
   } catch (const ImportStepFailed& failure) {
-    StopImport(console, " The room pack import stopped: ", failure);
+    StopImport(console, failure);
   }
   return AfterImport::kPackMenu;
 }
@@ -101,7 +103,7 @@ std::vector<Recovery> RecoverUnfinishedWorkOnScreens(Session& session) {
   try {
     return RecoverUnfinishedWork(session.door, session.journalProbe, held);
   } catch (const ImportStepFailed& failure) {
-    StopImport(session.console, " The interrupted room pack import cannot be completed: ", failure);
+    StopImport(session.console, failure);
   }
 }
 

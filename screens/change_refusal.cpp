@@ -6,10 +6,9 @@
 
 namespace vak {
 
-void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome) {
+void ShowChangeRefusal(Console& console, const Refusal& refusal) {
   // A screen's line stands one blank in from its edges.
-  const std::string sentence = outcome.refusal ? outcome.refusal->Sentence() : outcome.reason;
-  ShowRefusal(console, " " + sentence + " ");
+  ShowRefusal(console, " " + refusal.Sentence() + " ");
 }
 
 }  // namespace vak

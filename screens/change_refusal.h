@@ -7,6 +7,6 @@
 
 namespace vak {
 
-void ShowChangeRefusal(Console& console, const ChangeOutcome& outcome);
+void ShowChangeRefusal(Console& console, const Refusal& refusal);
 
 }  // namespace vak

@@ -9,8 +9,23 @@ ChangeProgress& NoProgress() {
   return none;
 }
 
-std::string Refusal::Statement() const {
+namespace {
+
+// What both a refusal and a failure are told as: the file and what of it
+// stops the change, then what the sysop is told became of it.
+std::string Stated(const std::string& file, const std::string& reason,
+                   const std::string& consequence) {
   return (file.empty() ? reason : file + " " + reason) + "; " + consequence;
+}
+
+}  // namespace
+
+std::string Refusal::Statement() const {
+  return Stated(file, reason, consequence);
+}
+
+std::string ChangeFailure::Statement() const {
+  return Stated(file, reason, consequence);
 }
 
 std::string Refusal::Sentence() const {
@@ -25,7 +40,11 @@ std::string Refusal::Sentence() const {
 }
 
 ChangeOutcome RefusedOutcome(const Refusal& refusal) {
-  return {ChangeEnd::kRefused, refusal.Sentence(), false, refusal};
+  return {.end = ChangeEnd::kRefused, .refusal = refusal};
+}
+
+ChangeOutcome FailedOutcome(const ChangeFailure& failure) {
+  return {.end = ChangeEnd::kFailed, .failure = failure};
 }
 
 ChangeOutcome ClaimHeldOutcome() {

@@ -35,9 +35,35 @@ class ChangeProgress {
 // A progress that shows nothing.
 ChangeProgress& NoProgress();
 
+// The progress of one part of a longer job, told to the job's own: the
+// units of the parts before it are added to its count and its total, and
+// those of the parts to come to its total, so one bar counts the whole job
+// and does not stand at its end when the first part does.
+class JobPartProgress : public ChangeProgress {
+ public:
+  JobPartProgress(ChangeProgress& shown, size_t before, size_t after)
+      : shown_(shown), before_(before), after_(after) {}
+  void Step(size_t done, size_t total) override {
+    total_ = total;
+    shown_.Step(before_ + done, before_ + total + after_);
+  }
+  void Gap() override { shown_.Gap(); }
+  void PastCommit(const std::function<void()>& steps) override { shown_.PastCommit(steps); }
+  void BeforeJournalStep(size_t step) override { shown_.BeforeJournalStep(step); }
+  // The units of the job up to the end of this part, as last counted: the
+  // next part's before.
+  size_t Through() const { return before_ + total_; }
+
+ private:
+  ChangeProgress& shown_;
+  const size_t before_;
+  const size_t after_;
+  size_t total_ = 0;
+};
+
 enum class ChangeEnd {
   kDone,
-  kRefused,  // nothing was changed; reason says which file stops it and why
+  kRefused,  // nothing was changed; the refusal says which file stops it and why
   kFailed,   // a tool the change runs could not do its work; nothing was lost
 };
 
@@ -75,17 +101,37 @@ struct Refusal {
   std::string Sentence() const;
 };
 
+// Why a change that had begun could not do all of its work: a tool it ran
+// failed on a file, and what the door was left with is whole. Told in the
+// same parts as a refusal; every failure names its file first, as spelled.
+enum class FailureKind {
+  kRoomNotRemoved,   // a deleted room's file stayed; every link to it is cleared
+  kPackNotWritten,   // the archiver could not write the pack; no pack was written
+  kPackNotUnpacked,  // the archiver could not unpack the pack; no room was touched
+};
+
+struct ChangeFailure {
+  FailureKind kind;
+  std::string file;         // as spelled on disk ("RM5.VAK", "PACK\SPRING.PAK")
+  std::string reason;       // what follows the file's name ("could not be deleted")
+  std::string consequence;  // what the door was left with ("every link to it was cleared")
+
+  // "RM5.VAK could not be deleted; every link to it was cleared", as the
+  // command line says it after "vakedit: ". The screens show the tool's
+  // own lines instead (DEL's, or the archivers' failure message).
+  std::string Statement() const;
+};
+
 struct ChangeOutcome {
   ChangeEnd end = ChangeEnd::kDone;
-  // One sentence without surrounding blanks ("RM9.VAK is read-only;
-  // nothing was changed.").
-  std::string reason;
   // Refused only because another node is writing a page and renumbering
   // was not confirmed.
   bool claimHeld = false;
-  // Every refusal, for a face to word for itself; reason holds its
-  // sentence. A failed change has only reason.
+  // Why a refused change was refused, and what a failed one could not do,
+  // for each face to word for itself: a refused outcome always has its
+  // refusal, a failed one its failure.
   std::optional<Refusal> refusal = std::nullopt;
+  std::optional<ChangeFailure> failure = std::nullopt;
 
   bool done() const { return end == ChangeEnd::kDone; }
 };
@@ -95,8 +141,10 @@ struct ChangeOutcome {
 inline constexpr std::string_view kRenumberingMayMisdirect =
     "a node is writing a page; renumbering may misdirect it";
 
-// A refusal's sentence as the outcome of a change.
+// A refusal as the outcome of a change.
 ChangeOutcome RefusedOutcome(const Refusal& refusal);
+// A failure as the outcome of a change.
+ChangeOutcome FailedOutcome(const ChangeFailure& failure);
 // The refusal of a renumbering that was not confirmed while a node writes.
 ChangeOutcome ClaimHeldOutcome();
 

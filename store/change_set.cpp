@@ -2,6 +2,8 @@
 // that starts phase 2.
 #include "store/change_set.h"
 
+#include <utility>
+
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
 #include "store/change_generation.h"
@@ -109,14 +111,18 @@ void ChangeSet::SetRoomCount(int16_t expected, int16_t newCount) {
 
 void WholeChangeProgress::Step(size_t done, size_t total) {
   rooms_ = total;
-  const size_t staged = changes_.StepCount();
-  const size_t steps = done == 0 ? staged : staged * total / done;
-  shown_.Step(done, total + steps);
+  shown_.Step(done, total + changes_.StepCount() + stepsAfterRooms_);
 }
 
 void WholeChangeProgress::BeforeJournalStep(size_t step) {
   shown_.BeforeJournalStep(step);
-  shown_.Step(rooms_ + step, rooms_ + changes_.StepCount());
+  if (step >= heard_.size()) heard_.resize(step + 1, false);
+  // A step tried again is not counted again.
+  if (!heard_[step]) {
+    heard_[step] = true;
+    ++begun_;
+  }
+  shown_.Step(rooms_ + begun_ - 1, rooms_ + changes_.StepCount());
 }
 
 JournalStepProbe WholeChangeProgress::Probe() {
@@ -129,7 +135,7 @@ void WholeChangeProgress::Finished() {
 }
 
 AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStepProbe& probe) {
-  if (countStep_) AddStep(*countStep_);
+  if (countStep_) AddStep(*std::exchange(countStep_, std::nullopt));
   pending_ += "END\r\n";
   FlushManifest();
   // Before the commit marker: a generation that cannot be written stops

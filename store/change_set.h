@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/doorfs/door_dir.h"
 #include "store/change_outcome.h"
@@ -98,12 +99,15 @@ class ChangeSet {
 
 // The progress of a change as a whole: one unit a room read and one a
 // journal step applied, so that a bar never stands at its end while the
-// journal is still to be applied. While the rooms are read, the steps to
-// come are reckoned from those staged so far.
+// journal is still to be applied. While the rooms are read, the total
+// counts the steps staged so far and stepsAfterRooms, those the change is
+// sure to stage once its rooms are read (a room it deletes): only work
+// known, so the total never falls back as the rooms come in.
 class WholeChangeProgress : public ChangeProgress {
  public:
-  WholeChangeProgress(ChangeProgress& shown, const ChangeSet& changes)
-      : shown_(shown), changes_(changes) {}
+  WholeChangeProgress(ChangeProgress& shown, const ChangeSet& changes, size_t stepsAfterRooms = 0)
+      : shown_(shown), changes_(changes), stepsAfterRooms_(stepsAfterRooms) {}
+  // done of total rooms read; told before the steps after them are staged.
   void Step(size_t done, size_t total) override;
   void Gap() override { shown_.Gap(); }
   void PastCommit(const std::function<void()>& steps) override { shown_.PastCommit(steps); }
@@ -117,7 +121,12 @@ class WholeChangeProgress : public ChangeProgress {
  private:
   ChangeProgress& shown_;
   const ChangeSet& changes_;
+  const size_t stepsAfterRooms_;
   size_t rooms_ = 0;
+  // The steps begun so far, each counted once: renames made side by side
+  // are heard of out of order, and a bar must not run back.
+  std::vector<bool> heard_;
+  size_t begun_ = 0;
 };
 
 }  // namespace vak

@@ -102,6 +102,21 @@ def tree(path):
     return files
 
 
+def door_bytes(path):
+    """Every file under the door by its path, as bytes, but the lock files
+    and the pack header export writes beside the rooms; a damaged pack
+    too, which tree() cannot read as a zip."""
+    files = {}
+    for folder, _, names in os.walk(path):
+        for name in names:
+            if folder == path and name in LOCK_FILES + ("RMINFO.VAK",):
+                continue
+            full = os.path.join(folder, name)
+            with open(full, "rb") as f:
+                files[os.path.relpath(full, path)] = f.read()
+    return files
+
+
 def show(result):
     return f"status {result.returncode}\nstdout:\n{result.stdout}\nstderr:\n{result.stderr}"
 
@@ -374,6 +389,39 @@ def case_failure_exits_3_and_loses_nothing(args):
                   f"{command} left work behind: {os.listdir(door.path)}")
 
 
+def case_an_archiver_that_fails_exits_3(args):
+    """The archiver cannot do its part: its own lines, then one line naming
+    the pack and what the door was left with, status 3, no room changed."""
+    def damage_pack(path):
+        fx.write(os.path.join(path, "pack"), "SPRING.PAK", "PK but no archive at all")
+
+    def pack_owned_by_another(path):
+        if not fx.set_immutable(os.path.join(path, "pack", "SPRING.PAK"), True):
+            raise CaseSkipped("no immutable files here (chattr +i refused)")
+
+    # (what breaks the door, command, the last line on standard error)
+    table = [
+        (damage_pack, ["import", "SPRING", "--yes"],
+         "vakedit: PACK\\SPRING.PAK could not be unpacked; nothing was changed"),
+        (pack_owned_by_another, ["export", "SPRING"],
+         "vakedit: PACK\\SPRING.PAK could not be written; no pack was written"),
+    ]
+    for breaking, command, line in table:
+        with Door(args) as door:
+            try:
+                breaking(door.path)
+                before = door_bytes(door.path)
+                result = door.run(*command)
+            finally:
+                fx.set_immutable(os.path.join(door.path, "pack", "SPRING.PAK"), False)
+            expect(result, 3)
+            lines = result.stderr.splitlines()
+            check(result.stdout == "" and len(lines) > 1 and lines[-1] == line,
+                  f"{command}: the archiver's lines, then {line!r}: {show(result)}")
+            after = door_bytes(door.path)
+            check(after == before, f"{command} changed {differences(after, before)}")
+
+
 def case_stuck_import_names_the_file(args):
     """An import past its commit record that a room stops (immutable, as if
     another user owned it): status 3 naming the file, the journal kept; the
@@ -405,6 +453,23 @@ def case_stuck_import_names_the_file(args):
         rooms = {n: d for n, d in fx.snapshot(door.path).items() if n.startswith("RM")}
         expected = {f"RM{n}.VAK": t.encode("latin-1") for n, t in fx.PACK_ROOMS.items()}
         check(rooms == expected, f"the door holds {sorted(rooms)}")
+
+
+def case_a_damaged_import_journal_stops_every_change(args):
+    """An import's journal that cannot be read says neither how far the
+    import got nor which rooms it brings: each change stops before it
+    begins, naming the journal, and leaves every byte for the sysop."""
+    line = "vakedit: the interrupted room pack import cannot be completed: ~VAKIMP.JNL is damaged"
+    for command in (["compact"], ["export", "X"], ["import", "SPRING", "--yes"]):
+        with Door(args) as door:
+            fx.write(door.path, "~VAKIMP.JNL",
+                     "VAKEDIT ROOM PACK IMPORT\r\nCOMMIT\r\n2\r\na\r\nb\r\nc\r\nRM1.VAK\r\n")
+            before = door.tree()
+            result = door.run(*command)
+            expect(result, 3)
+            check(result.stdout == "" and result.stderr.splitlines() == [line],
+                  f"{command}: the journal's line: {show(result)}")
+            check(door.tree() == before, f"{command} changed {differences(door.tree(), before)}")
 
 
 def case_cut_short_work_is_finished_first(args):
@@ -600,7 +665,7 @@ def case_progress_on_terminal(args):
     error (done of all, the rate), gone before the job's line; with --quiet
     none. Export, import and publish count their files and pages, an
     import the rooms put in place as well; repair its reading and its
-    journal, in one bar."""
+    journal, in one bar. No bar runs back."""
     need_strace()
     # Compaction reads its rooms on up to eight threads: each open is made
     # slower for it to take seconds too.
@@ -630,12 +695,19 @@ def case_progress_on_terminal(args):
                           *words)
         with pane:
             seen = None
+            counts = []  # (done, total) as the bar stood at each look
             while not os.path.exists(pane.path("status")):
-                bar = re.search(r"\d+/\d+ (\w+) +\d+/s", pane.text())
-                seen = seen or (bar.group(1) if bar else None)
+                bar = re.search(r"(\d+)/(\d+) (\w+) +\d+/s", pane.text())
+                seen = seen or (bar.group(3) if bar else None)
+                if bar:
+                    counts.append((int(bar.group(1)), int(bar.group(2))))
                 time.sleep(0.05)
             check(pane.wait_exit() == 0, f"{command} did not end with 0: {pane.text()}")
             check(seen == unit, f"{command} {options}: bar {seen}, not {unit}:\n{pane.text()}")
+            # Neither the count nor the total ever falls: the bar never runs back.
+            for (done, total), (later, later_total) in zip(counts, counts[1:]):
+                check(later >= done and later_total >= total,
+                      f"{command}: the bar ran back from {done}/{total} to {later}/{later_total}")
             check(line in pane.text(), f"{command}: {line!r} not shown:\n{pane.text()}")
 
 
@@ -652,8 +724,11 @@ CASES = {
     "usage_errors": case_usage_errors,
     "a_lock_file_that_cannot_be_locked": case_a_lock_file_that_cannot_be_locked,
     "failure_exits_3_and_loses_nothing": case_failure_exits_3_and_loses_nothing,
+    "an_archiver_that_fails_exits_3": case_an_archiver_that_fails_exits_3,
     "cut_short_work_is_finished_first": case_cut_short_work_is_finished_first,
     "stuck_import_names_the_file": case_stuck_import_names_the_file,
+    "a_damaged_import_journal_stops_every_change":
+        case_a_damaged_import_journal_stops_every_change,
     "repair_dry_run_changes_no_byte": case_repair_dry_run_changes_no_byte,
     "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
     "repair_made_though_the_count_after_it_stops":

@@ -2,11 +2,15 @@
 // command line calls them: the progress they report, and the answers they
 // take as arguments instead of keys.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "changes/compact_change.h"
 #include "changes/delete_change.h"
+#include "changes/export_change.h"
 #include "changes/link_repair.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
@@ -23,6 +27,12 @@ class Recorder : public ChangeProgress {
 
 class RoomChangesTest : public MaintenanceTest {
  protected:
+  // Room 1, then 3 to 40.
+  static std::vector<long> ManyRooms() {
+    std::vector<long> rooms{1};
+    for (long room = 3; room <= 40; ++room) rooms.push_back(room);
+    return rooms;
+  }
   void Rooms(const std::vector<long>& numbers, long count) {
     door.WriteCount(count, 1, 2, 3);
     for (long room : numbers) Room(room, {"1", "2", "4"});
@@ -46,7 +56,7 @@ TEST_F(RoomChangesTest, ProgressCountsTheRoomsAndTheJournalsSteps) {
     bool done = false;
     switch (c.change) {
       case Change::kCompact:
-        done = CompactRoomsChange(door.dir(), false, progress).outcome.done();
+        done = CompactRoomsChange(door.dir(), true, progress).outcome.done();
         break;
       case Change::kDelete:
         done = DeleteRoomChange(door.dir(), {.rooms = {2}, .remove = {}}, progress).outcome.done();
@@ -68,6 +78,115 @@ TEST_F(RoomChangesTest, ProgressCountsTheRoomsAndTheJournalsSteps) {
     for (size_t i = 1; i < progress.steps.size(); ++i)
       EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << kind;
     EXPECT_EQ(progress.gaps, c.gaps) << kind;
+  }
+}
+
+// A bar of a whole job: it stands at its end only once the work is in
+// place (the journal applied, the claims released, the pack written), and
+// never runs back, neither its count nor its total. A deletion with
+// compaction is one job of two changes, a dry repair reads the rooms only.
+TEST_F(RoomChangesTest, ProgressEndsOnlyWithTheWholeJob) {
+  struct Case {
+    const char* job;
+    std::vector<long> rooms;  // each linking to 1, 2 and 4
+    long count;
+    std::function<bool(ChangeProgress&)> run;
+    std::function<bool()> inPlace;
+  };
+  auto count = [this](const std::string& expected) {
+    return [this, expected] { return door.Read("VAK.DAT").starts_with(expected); };
+  };
+  auto gone = [this](const std::string& room) {
+    return [this, room] { return !door.Exists(room); };
+  };
+  auto linkCleared = [this] { return Links("RM7.VAK").back() == "0"; };
+  auto released = [this] { return door.Read("NODES.VAK").find('9') == std::string::npos; };
+  auto compact = [this](ChangeProgress& progress) {
+    return CompactRoomsChange(door.dir(), true, progress).outcome.done();
+  };
+  auto repair = [this](ChangeProgress& progress) {
+    return !ApplyRepair(door.dir(), PlanRepair(door.dir(), progress, RepairCount::kWholeRepair),
+                        progress)
+                .refusal;
+  };
+  const Case cases[] = {
+      {"compact", {1, 2, 4, 7}, 7, compact, count("4\r\n")},
+      {"compact, nothing to move",
+       {1, 2, 3, 4, 5, 6, 7},
+       7,
+       compact,
+       [this] { return !door.Exists("~VAKJRNL"); }},
+      // Renamed side by side, many rooms are heard of out of order.
+      {"compact many rooms", ManyRooms(), 40, compact, count("39\r\n")},
+      {"delete a room no link leads to",
+       {1, 2, 4, 7},
+       7,
+       [this](ChangeProgress& progress) {
+         return DeleteRoomChange(door.dir(), {.rooms = {7}, .remove = {}}, progress).outcome.done();
+       },
+       gone("RM7.VAK")},
+      {"delete and compact",
+       {1, 2, 4, 7},
+       7,
+       [this](ChangeProgress& progress) {
+         return DeleteRoomChange(
+                    door.dir(),
+                    {.rooms = {2}, .compact = true, .renumberingConfirmed = true, .remove = {}},
+                    progress)
+             .compaction->outcome.done();
+       },
+       count("3\r\n")},
+      {"repair a link and a claim",
+       {1, 2, 4, 6, 7},
+       7,
+       repair,
+       [&] { return linkCleared() && released(); }},
+      {"repair a stale claim", {1, 2, 4, 5, 7}, 7, repair, released},
+      {"dry repair",
+       {1, 2, 4, 7},
+       7,
+       [this](ChangeProgress& progress) {
+         return PlanRepair(door.dir(), progress, RepairCount::kRoomsRead).links.size() == 1;
+       },
+       [] { return true; }},
+      {"export",
+       {1, 2, 4, 7},
+       7,
+       [this](ChangeProgress& progress) {
+         return ExportRoomsChange(
+                    door.dir(), "SPRING", [](std::string_view) {}, progress)
+             .outcome.done();
+       },
+       [this] { return door.Exists("PACK/SPRING.PAK"); }},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : door.Names())
+      std::filesystem::remove_all(door.path() + "/" + name);
+    (void)door.dir().TryMakeDirectory("PACK");
+    Rooms(c.rooms, c.count);
+    Room(7, {"1", "2", "5"});                                   // a link to the missing room 5
+    door.WriteLines("NODES.VAK", {"0", "0", "9", "1", "END"});  // node 1's claim is stale
+    class Watch : public ChangeProgress {
+     public:
+      explicit Watch(const Case& c) : case_(c) {}
+      void Step(size_t done, size_t total) override {
+        steps.emplace_back(done, total);
+        if (done == total) endsInPlace.push_back(case_.inPlace());
+      }
+      std::vector<std::pair<size_t, size_t>> steps;
+      std::vector<bool> endsInPlace;
+
+     private:
+      const Case& case_;
+    } progress(c);
+    ASSERT_TRUE(c.run(progress)) << c.job;
+    ASSERT_FALSE(progress.steps.empty()) << c.job;
+    EXPECT_EQ(progress.steps.back().first, progress.steps.back().second) << c.job;
+    EXPECT_EQ(progress.endsInPlace, std::vector<bool>{true}) << c.job;
+    for (size_t i = 1; i < progress.steps.size(); ++i) {
+      EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << c.job << " at " << i;
+      EXPECT_LE(progress.steps[i - 1].second, progress.steps[i].second) << c.job << " at " << i;
+    }
   }
 }
 
@@ -97,7 +216,8 @@ TEST_F(RoomChangesTest, RenumberingTakesTheSysopsWordAsAnArgument) {
     EXPECT_EQ(outcome.done(), c.done) << c.compact << c.deleteFirst << c.confirmed;
     if (!c.done) {
       EXPECT_TRUE(outcome.claimHeld);
-      EXPECT_EQ(outcome.reason,
+      ASSERT_TRUE(outcome.refusal);
+      EXPECT_EQ(outcome.refusal->Sentence(),
                 "a node is writing a page; renumbering may misdirect it; "
                 "nothing was changed.");
       EXPECT_EQ(Snapshot(), before) << c.compact << c.deleteFirst;
