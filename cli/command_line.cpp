@@ -116,7 +116,7 @@ bool RefuseDoorDirectory(const std::string& path, std::ostream& err) {
   std::error_code error;
   std::filesystem::directory_iterator listing(path, error);
   if (!error) return false;
-  err << FileDiagnosticLine(path, "open the door directory", error.value()) << "\n";
+  err << FileDiagnosticLine(path, "open the door directory", Errno(error.value())) << "\n";
   return true;
 }
 

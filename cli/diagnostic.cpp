@@ -7,7 +7,7 @@ std::string DiagnosticLine(std::string_view message) {
   return "vakedit: " + std::string(message);
 }
 
-std::string FileDiagnosticLine(std::string_view file, std::string_view verb, int err) {
+std::string FileDiagnosticLine(std::string_view file, std::string_view verb, Errno err) {
   return DiagnosticLine(std::string(file) + ": cannot " + std::string(verb) + ": " + ReasonText(err));
 }
 

@@ -13,7 +13,7 @@ namespace vak {
 std::string DiagnosticLine(std::string_view message);
 // "vakedit: FILE: cannot VERB: REASON", the reason the system's words
 // for the errno, in lower case.
-std::string FileDiagnosticLine(std::string_view file, std::string_view verb, int err);
+std::string FileDiagnosticLine(std::string_view file, std::string_view verb, Errno err);
 // Text from the door's files for the sysop's terminal: callers and hostile
 // files choose these bytes, so control characters show as '?' and none
 // acts on the terminal.

@@ -92,17 +92,18 @@ void CheckTogether(const MapArguments& arguments) {
 // written straight.
 int WriteMapFile(const CliContext& context, const std::string& path, const std::string& bytes) {
   PathKind kind = PathKind::kMissing;
-  if (LookThroughPath(path, kind) == 0 && kind == PathKind::kOther) {
+  if (!LookThroughPath(path, kind) && kind == PathKind::kOther) {
     std::ofstream file(path, std::ios::binary);
     if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (file) file.close();
     if (file) return exit_status::kSuccess;
-    context.err << FileDiagnosticLine(path, "write", errno) << "\n";
+    context.err << FileDiagnosticLine(path, "write", Errno(errno)) << "\n";
     return exit_status::kFailed;
   }
   PathKind folderKind = PathKind::kMissing;
-  if (int err = LookThroughPath(MapFolderOf(path), folderKind); err || folderKind != PathKind::kFolder) {
-    context.err << FileDiagnosticLine(path, "write", err ? err : ENOENT) << "\n";
+  if (Errno err = LookThroughPath(MapFolderOf(path), folderKind);
+      err || folderKind != PathKind::kFolder) {
+    context.err << FileDiagnosticLine(path, "write", err ? err : Errno(ENOENT)) << "\n";
     return exit_status::kFailed;
   }
   const DoorDir folder(MapFolderOf(path));
@@ -112,7 +113,7 @@ int WriteMapFile(const CliContext& context, const std::string& path, const std::
   bool atRename = false;
   if (!err) err = file.TryPutInPlace(Durability::kSynced, atRename);
   if (!err) return exit_status::kSuccess;
-  context.err << FileDiagnosticLine(path, "write", err.value()) << "\n";
+  context.err << FileDiagnosticLine(path, "write", err) << "\n";
   return exit_status::kFailed;
 }
 

@@ -30,8 +30,8 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return end == outer.end();
 }
 
-std::string Failure(std::string_view what, const std::string& path, int err = errno) {
-  return std::string(what) + " " + path + ": " + std::strerror(err);
+std::string Failure(std::string_view what, const std::string& path, Errno err = Errno(errno)) {
+  return std::string(what) + " " + path + ": " + std::strerror(err.value());
 }
 
 // A fresh name beside the site, for a folder of vakedit's own there.
@@ -42,7 +42,7 @@ std::string NameBeside(const fs::path& target, std::string_view purpose) {
 
 bool HoldsMarker(const std::string& folder) {
   PathKind kind;
-  return LookAtPath(folder + "/" + std::string(kSiteMarkerName), kind) == 0 &&
+  return !LookAtPath(folder + "/" + std::string(kSiteMarkerName), kind) &&
          kind == PathKind::kPlainFile;
 }
 
@@ -54,7 +54,7 @@ std::string SiteFolderRefusal(const std::string& outdir, const std::string& door
   if (IsWithin(site, door)) return outdir + ": is the door directory or inside it";
   if (IsWithin(door, site)) return outdir + ": holds the door directory";
   PathKind kind;
-  if (int err = LookAtPath(outdir, kind)) return Failure("cannot examine", outdir, err);
+  if (Errno err = LookAtPath(outdir, kind)) return Failure("cannot examine", outdir, err);
   if (kind == PathKind::kMissing) return "";
   if (kind != PathKind::kFolder || !HoldsMarker(outdir))
     return outdir + ": is not a site vakedit published; publish into a new folder";
@@ -65,7 +65,7 @@ SiteStaging::SiteStaging(const std::string& outdir) : outdir_(outdir) {
   target_ = fs::absolute(outdir);
   if (!target_.has_filename()) target_ = target_.parent_path();
   std::string pattern = NameBeside(target_, "new");
-  if (int err = MakeFreshFolder(pattern))
+  if (Errno err = MakeFreshFolder(pattern))
     throw SiteError(Failure("cannot make a folder beside", outdir, err));
   staging_ = pattern;
   folder_ = OpenFolder(staging_);
@@ -84,23 +84,23 @@ void SiteStaging::Write(std::string_view name, std::string_view bytes) {
   if (!fd.IsOpen()) throw SiteError(Failure("cannot create", staging_ + "/" + file));
   Errno err = TryWriteAll(fd.get(), bytes.data(), bytes.size());
   if (Errno closeErr = fd.TryClose(); closeErr && !err) err = closeErr;
-  if (err) throw SiteError(Failure("cannot write", staging_ + "/" + file, err.value()));
+  if (err) throw SiteError(Failure("cannot write", staging_ + "/" + file, err));
 }
 
 void SiteStaging::Commit() {
   // The files reach the disk before the site they make up is in place.
-  if (int err = SyncFolderFileSystem(folder_.get()))
+  if (Errno err = SyncFolderFileSystem(folder_.get()))
     throw SiteError(Failure("cannot write", staging_, err));
-  int err = MoveFolderWithoutReplacing(staging_, outdir_);
-  if (err == 0) {
+  Errno err = MoveFolderWithoutReplacing(staging_, outdir_);
+  if (!err) {
     committed_ = true;
     return;
   }
-  if (err != EEXIST && err != ENOTEMPTY)
+  if (err != Errno(EEXIST) && err != Errno(ENOTEMPTY))
     throw SiteError(Failure("cannot put the site in place at", outdir_, err));
   // The previous site changes places with the new one; it then sits under
   // the staging name and is removed from there.
-  if (int swapErr = ExchangeFolders(staging_, outdir_, NameBeside(target_, "old")))
+  if (Errno swapErr = ExchangeFolders(staging_, outdir_, NameBeside(target_, "old")))
     throw SiteError(Failure("cannot put the site in place at", outdir_, swapErr));
   // A folder put there since the check, by someone else, goes back.
   if (!HoldsMarker(staging_)) {

@@ -144,9 +144,9 @@ DosCode DoorDir::TryRemove(std::string_view dosPath) const {
     errno = EACCES;
     return DosCode(dos::kAccessDenied);
   }
-  if (int err = CheckWorkFolders(fd_.get(), *spelling)) {
-    errno = err;
-    return DosCode(DosCodeFromErrno(err));
+  if (Errno err = CheckWorkFolders(fd_.get(), *spelling)) {
+    errno = err.value();
+    return DosCodeOf(err);
   }
   if (::unlinkat(fd_.get(), spelling->c_str(), 0) != 0) return DosCode(DosCodeFromErrno(errno));
   return DosCode();
@@ -172,11 +172,11 @@ DosCode DoorDir::TryRenameNoReplace(std::string_view from, std::string_view to) 
     return DosCode(dos::kAccessDenied);
   }
   std::string target = SpellingForNew(to);
-  int err = RenameWithoutReplacing(fd_.get(), *source, target);
-  if (err == 0) return DosCode();
+  Errno err = RenameWithoutReplacing(fd_.get(), *source, target);
+  if (!err) return DosCode();
   // The source is there, so a missing name can only be the target's folder.
-  errno = err;
-  return DosCode(err == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(err));
+  errno = err.value();
+  return err == Errno(ENOENT) ? DosCode(dos::kPathNotFound) : DosCodeOf(err);
 }
 
 void DoorDir::RenameNoReplace(std::string_view from, std::string_view to) const {

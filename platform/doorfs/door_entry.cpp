@@ -47,7 +47,7 @@ bool IsWorkName(std::string_view name) {
   return false;
 }
 
-int CheckWorkFolders(int dirFd, const std::string& path) {
+Errno CheckWorkFolders(int dirFd, const std::string& path) {
   size_t start = 0;
   for (size_t slash = path.find('/'); slash != std::string::npos;
        start = slash + 1, slash = path.find('/', start)) {
@@ -55,14 +55,14 @@ int CheckWorkFolders(int dirFd, const std::string& path) {
     struct stat st;
     std::string folder = path.substr(0, slash);
     if (::fstatat(dirFd, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-      return kNotPlainEntry;
+      return Errno(kNotPlainEntry);
   }
-  return 0;
+  return Errno();
 }
 
 int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
-  if (int err = CheckWorkFolders(dirFd, path)) {
-    errno = err;
+  if (Errno err = CheckWorkFolders(dirFd, path)) {
+    errno = err.value();
     return -1;
   }
   flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -91,8 +91,8 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode) {
 }
 
 int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
-  if (int err = CheckWorkFolders(dirFd, path)) {
-    errno = err;
+  if (Errno err = CheckWorkFolders(dirFd, path)) {
+    errno = err.value();
     return -1;
   }
   return ::fstatat(dirFd, path.c_str(), &st, IsWorkPath(path) ? AT_SYMLINK_NOFOLLOW : 0);

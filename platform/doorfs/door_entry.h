@@ -24,9 +24,10 @@ namespace vak {
 // as any door file.
 bool IsWorkName(std::string_view name);
 
-// 0 when no work folder on the way to `path` (relative to the directory,
-// '/' between folders) is anything but a real folder; else kNotPlainEntry.
-int CheckWorkFolders(int dirFd, const std::string& path);
+// No code when no work folder on the way to `path` (relative to the
+// directory, '/' between folders) is anything but a real folder; else
+// kNotPlainEntry.
+Errno CheckWorkFolders(int dirFd, const std::string& path);
 
 // Opens an entry with the flags given, adding O_NONBLOCK, O_NOCTTY and
 // O_CLOEXEC, and O_NOFOLLOW for a work entry. Unless the flags ask for a

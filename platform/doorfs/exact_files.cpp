@@ -29,7 +29,8 @@ std::string FolderArgument(const std::string& path) {
 // Refuses a path whose work folder is a link, before a call would follow it
 // out of the door.
 void RequireWorkFolders(const DoorDir& door, const std::string& path, const char* verb) {
-  if (int err = CheckWorkFolders(door.fd(), path)) ThrowFileError(err, IoKind::kOther, path, verb);
+  if (Errno err = CheckWorkFolders(door.fd(), path))
+    ThrowFileError(err, IoKind::kOther, path, verb);
 }
 
 ListedType ListedTypeOf(unsigned char type) {
@@ -189,11 +190,11 @@ MoveResult MoveExactNoReplace(const DoorDir& door, const std::string& from, cons
                               Errno& err) {
   RequireWorkFolders(door, from, "cannot rename");
   RequireWorkFolders(door, to, "cannot rename");
-  int failed = RenameWithoutReplacing(door.fd(), from, to);
-  if (failed == 0) return MoveResult::kMoved;
-  if (failed == EEXIST) return MoveResult::kTargetExists;
-  if (failed == ENOENT) return MoveResult::kSourceMissing;
-  err = Errno(failed);
+  Errno failed = RenameWithoutReplacing(door.fd(), from, to);
+  if (!failed) return MoveResult::kMoved;
+  if (failed == Errno(EEXIST)) return MoveResult::kTargetExists;
+  if (failed == Errno(ENOENT)) return MoveResult::kSourceMissing;
+  err = failed;
   return MoveResult::kFailed;
 }
 

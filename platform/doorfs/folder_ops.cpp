@@ -60,18 +60,19 @@ void MoveFilesToFolder(const DoorDir& door, std::string_view fromFolder,
     std::string source = JoinPath(*from, name);
     std::string capitals = UpperCase(name);
     auto existing = present.find(capitals);
-    int err = 0;
+    Errno err;
     if (existing == present.end()) {
       err = RenameWithoutReplacing(door.fd(), source, JoinPath(*to, name));
-      if (err == 0) present.emplace(capitals, name);
+      if (!err) present.emplace(capitals, name);
     } else if (onExisting == OnExisting::kReplace) {
       std::string target = JoinPath(*to, existing->second);
-      if (::renameat(door.fd(), source.c_str(), door.fd(), target.c_str()) != 0) err = errno;
+      if (::renameat(door.fd(), source.c_str(), door.fd(), target.c_str()) != 0) err = Errno(errno);
     } else {
       throw RunTimeError(dos::kAccessDenied, source, "cannot rename", EEXIST);
     }
-    if (err == EEXIST) throw RunTimeError(dos::kAccessDenied, source, "cannot rename", err);
-    if (err != 0) ThrowFileError(err, IoKind::kOther, source, "cannot rename");
+    if (err == Errno(EEXIST))
+      throw RunTimeError(dos::kAccessDenied, source, "cannot rename", err.value());
+    if (err) ThrowFileError(err, IoKind::kOther, source, "cannot rename");
   }
 }
 

@@ -31,33 +31,33 @@ bool SameFile(int dirFd, const std::string& a, const std::string& b) {
 
 // The last step of a move by link. A name already gone was removed by
 // whoever finished the same move: the file is under its new name.
-int DropOldName(int dirFd, const std::string& from) {
-  if (::unlinkat(dirFd, from.c_str(), 0) != 0 && errno != ENOENT) return errno;
-  return 0;
+Errno DropOldName(int dirFd, const std::string& from) {
+  if (::unlinkat(dirFd, from.c_str(), 0) != 0 && errno != ENOENT) return Errno(errno);
+  return Errno();
 }
 
-int RenameAfterCheck(int dirFd, const std::string& from, const std::string& to) {
+Errno RenameAfterCheck(int dirFd, const std::string& from, const std::string& to) {
   struct stat st;
-  if (::fstatat(dirFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (::renameat(dirFd, from.c_str(), dirFd, to.c_str()) != 0) return errno;
-  return 0;
+  if (::fstatat(dirFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return Errno(EEXIST);
+  if (::renameat(dirFd, from.c_str(), dirFd, to.c_str()) != 0) return Errno(errno);
+  return Errno();
 }
 
-int RenameByLink(int dirFd, const std::string& from, const std::string& to) {
+Errno RenameByLink(int dirFd, const std::string& from, const std::string& to) {
   if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) == 0) return DropOldName(dirFd, from);
-  int err = errno;
+  const int err = errno;
   // A move cut short between the link and the unlink left the file under
   // both names: finishing it is dropping the old one.
   if (err == EEXIST && SameFile(dirFd, from, to)) return DropOldName(dirFd, from);
   if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) return RenameAfterCheck(dirFd, from, to);
-  return err;
+  return Errno(err);
 }
 
 }  // namespace
 
-int RenameWithoutReplacing(int dirFd, const std::string& from, const std::string& to) {
-  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
+Errno RenameWithoutReplacing(int dirFd, const std::string& from, const std::string& to) {
+  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return Errno();
+  if (errno != EINVAL && errno != ENOSYS) return Errno(errno);
   return RenameByLink(dirFd, from, to);
 }
 

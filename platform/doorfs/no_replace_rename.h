@@ -7,13 +7,15 @@
 
 #include <string>
 
+#include "platform/doorfs/dos_error.h"
+
 namespace vak {
 
-// Renames from to to, both relative to the directory dirFd. Returns 0, or
-// the errno of the failure: EEXIST when to exists (it is left as it was),
+// Renames from to to, both relative to the directory dirFd. Returns no
+// code, or the errno of the failure: EEXIST when to exists (it is left as it was),
 // ENOENT when from or a folder of to is missing. Works on every file
 // system the door lives on, whatever renames and links it offers, for a
 // file or a folder. dirFd may be AT_FDCWD.
-int RenameWithoutReplacing(int dirFd, const std::string& from, const std::string& to);
+Errno RenameWithoutReplacing(int dirFd, const std::string& from, const std::string& to);
 
 }  // namespace vak

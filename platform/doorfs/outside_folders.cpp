@@ -14,32 +14,32 @@ namespace vak {
 
 namespace {
 
-int Look(const std::string& path, PathKind& kind, bool throughLinks) {
+Errno Look(const std::string& path, PathKind& kind, bool throughLinks) {
   struct stat info {};
   kind = PathKind::kMissing;
   if ((throughLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
-    return errno == ENOENT ? 0 : errno;
+    return errno == ENOENT ? Errno() : Errno(errno);
   kind = S_ISDIR(info.st_mode)   ? PathKind::kFolder
          : S_ISREG(info.st_mode) ? PathKind::kPlainFile
                                  : PathKind::kOther;
-  return 0;
+  return Errno();
 }
 
 }  // namespace
 
-int LookAtPath(const std::string& path, PathKind& kind) {
+Errno LookAtPath(const std::string& path, PathKind& kind) {
   return Look(path, kind, false);
 }
 
-int LookThroughPath(const std::string& path, PathKind& kind) {
+Errno LookThroughPath(const std::string& path, PathKind& kind) {
   return Look(path, kind, true);
 }
 
-int MakeFreshFolder(std::string& pattern) {
-  if (!mkdtemp(pattern.data())) return errno;
+Errno MakeFreshFolder(std::string& pattern) {
+  if (!mkdtemp(pattern.data())) return Errno(errno);
   // A web server reads the site as another user.
   chmod(pattern.c_str(), 0755);
-  return 0;
+  return Errno();
 }
 
 UniqueFd OpenFolder(const std::string& path) {
@@ -50,22 +50,22 @@ UniqueFd CreateNewFileIn(int folderFd, const std::string& name) {
   return UniqueFd(openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
 }
 
-int SyncFolderFileSystem(int folderFd) {
-  return syncfs(folderFd) == 0 ? 0 : errno;
+Errno SyncFolderFileSystem(int folderFd) {
+  return syncfs(folderFd) == 0 ? Errno() : Errno(errno);
 }
 
-int MoveFolderWithoutReplacing(const std::string& from, const std::string& to) {
+Errno MoveFolderWithoutReplacing(const std::string& from, const std::string& to) {
   return RenameWithoutReplacing(AT_FDCWD, from, to);
 }
 
-int ExchangeFolders(const std::string& a, const std::string& b, std::string asidePattern) {
-  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (!mkdtemp(asidePattern.data())) return errno;
+Errno ExchangeFolders(const std::string& a, const std::string& b, std::string asidePattern) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return Errno();
+  if (errno != EINVAL && errno != ENOSYS) return Errno(errno);
+  if (!mkdtemp(asidePattern.data())) return Errno(errno);
   const std::string& aside = asidePattern;
   rmdir(aside.c_str());  // only the name was wanted; taken again by a rename that never replaces
-  if (int err = RenameWithoutReplacing(AT_FDCWD, b, aside)) return err;
-  if (int err = RenameWithoutReplacing(AT_FDCWD, a, b)) {
+  if (Errno err = RenameWithoutReplacing(AT_FDCWD, b, aside)) return err;
+  if (Errno err = RenameWithoutReplacing(AT_FDCWD, a, b)) {
     (void)RenameWithoutReplacing(AT_FDCWD, aside, b);  // b back in its place
     return err;
   }
