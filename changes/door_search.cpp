@@ -89,7 +89,7 @@ void ReadListedRoom(const DoorDir& door, const std::string& spelling, RoomLines&
 std::time_t RoomFileTime(const DoorDir& door, const std::string& spelling) {
   struct stat st {};
   if (StatDoorEntry(door.fd(), spelling, st) != 0)
-    throw RunTimeError(DosCodeFromErrno(errno, IoKind::kOpen), spelling, "cannot read", errno);
+    ThrowFileError(Errno(errno), IoKind::kOpen, spelling, "cannot read");
   return st.st_mtime;
 }
 

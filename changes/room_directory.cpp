@@ -43,7 +43,7 @@ RoomDirectory::RoomDirectory(const DoorDir& door,
                              ListedTypes types) {
   // A listing cut short would make rooms look missing: compaction would
   // then lower the count below them and delete would leave links to them.
-  int failed = ListDoorDirectory(door, [&](std::string_view name, ListedType type) {
+  DosCode failed = ListDoorDirectory(door, [&](std::string_view name, ListedType type) {
     if (std::optional<RoomNumber> room = RoomNumberOfFileName(name)) {
       Add(*room, name, TypeOfListing(type, types));
     } else {

@@ -24,7 +24,7 @@ std::string Printable(std::string_view text) {
 std::string RunTimeErrorLine(const RunTimeError& error) {
   if (std::string line = vak::DiagnosticLine(error); !line.empty()) return line;
   return DiagnosticLine("run-time error " + std::to_string(error.code()) + ": " +
-                        DosCodeMeaning(error.code()));
+                        DosCodeMeaning(error.dosCode()));
 }
 
 }  // namespace vak

@@ -50,16 +50,16 @@ struct RoomsRead {
 // The room's lines, or the DOS code of the failure to read them. A link
 // is not read through: what check prints goes to cron's mail, and a link
 // may lead to any file of the machine.
-int ReadRoom(const RoomsRead& read, RoomStretch& stretch, const std::string& fileName) {
+DosCode ReadRoom(const RoomsRead& read, RoomStretch& stretch, const std::string& fileName) {
   // Opened by the name the listing gave: no room costs a lookup.
   InputFile file;
-  if (DosCode failed = read.door.TryOpenSpelled(fileName, file, LinkRule::kRefused)) return failed.value();
+  if (DosCode failed = read.door.TryOpenSpelled(fileName, file, LinkRule::kRefused)) return failed;
   try {
     ReadRoomLines(std::move(file), stretch.lines);
   } catch (const RunTimeError& error) {
-    return error.code();
+    return error.dosCode();
   }
-  return 0;
+  return DosCode();
 }
 
 // Reads one room and adds its findings; gives the rooms its options lead
@@ -77,7 +77,7 @@ void CheckOneRoom(const RoomsRead& read, RoomStretch& stretch, RoomNumber room) 
   if (!withinCount)
     add(FindingKind::kStrayRoom, "above the count of " + FormatInteger(*read.roomCount) +
                                      ": the browser cannot open it by number");
-  if (int failed = ReadRoom(read, stretch, fileName)) {
+  if (DosCode failed = ReadRoom(read, stretch, fileName)) {
     if (read.door.IsSymbolicLink(fileName)) {
       add(FindingKind::kLinkedRoom,
           "a symbolic link: publish, export and map refuse the door until it is a plain file");

@@ -99,10 +99,10 @@ struct AppliedChanges {
 // operation not permitted"); the journal stays for the next start.
 class JournalStopped : public std::runtime_error {
  public:
-  JournalStopped(const std::string& problem, std::string operation, int code, bool damaged);
+  JournalStopped(const std::string& problem, std::string operation, DosCode code, bool damaged);
   // As the journal names it ("compaction of the rooms").
   const std::string& operation() const { return operation_; }
-  int code() const { return code_; }  // the DOS code of the failure
+  DosCode code() const { return code_; }  // the DOS code of the failure
   // The journal does not match the door (a staged file gone and its room
   // without the staged bytes): no retry can complete it.
   bool damaged() const { return damaged_; }
@@ -113,7 +113,7 @@ class JournalStopped : public std::runtime_error {
 
  private:
   std::string operation_;
-  int code_;
+  DosCode code_;
   bool damaged_;
 };
 

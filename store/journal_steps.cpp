@@ -50,9 +50,12 @@ std::optional<std::pair<size_t, unsigned>> RestagedRecordOf(std::string_view lea
 
 }  // namespace
 
-JournalStopped::JournalStopped(const std::string& problem, std::string operation, int code,
+JournalStopped::JournalStopped(const std::string& problem, std::string operation, DosCode code,
                                bool damaged)
-    : std::runtime_error(problem), operation_(std::move(operation)), code_(code), damaged_(damaged) {}
+    : std::runtime_error(problem),
+      operation_(std::move(operation)),
+      code_(code),
+      damaged_(damaged) {}
 
 std::string JournalStopped::Aftermath() const {
   return (damaged_ ? " does not match the door; its journal was left in "
@@ -152,7 +155,7 @@ std::optional<StepApplier::Failure> StepApplier::TryReplaceAlone(const JournalSt
     // the room must hold the staged bytes, as no move has taken it yet.
     return CheckHolds(*tried.renamedBefore, tried.renamedBefore->to);
   } catch (const RunTimeError& error) {
-    return Failure{failing + ": " + ErrorReason(error), error.code()};
+    return Failure{failing + ": " + ErrorReason(error), error.dosCode()};
   }
 }
 
@@ -173,7 +176,7 @@ std::optional<StepApplier::Failure> StepApplier::TryStep(const JournalStep& step
         return std::nullopt;
     }
   } catch (const RunTimeError& error) {
-    return Failure{failing + ": " + ErrorReason(error), error.code()};
+    return Failure{failing + ": " + ErrorReason(error), error.dosCode()};
   }
   return std::nullopt;
 }
@@ -256,7 +259,7 @@ StepApplier::ReplaceTry StepApplier::TryReplaceOnce(const JournalStep& manifestS
     step = Restage(step, index, bytes);
   Errno err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
   if (err == Errno(ENOENT)) return {std::nullopt, step};
-  if (err) return {Failure{failing + ": " + ReasonText(err.value()), DosCodeOf(err).value()}, std::nullopt};
+  if (err) return {Failure{failing + ": " + ReasonText(err), DosCodeOf(err)}, std::nullopt};
   return {};
 }
 
@@ -278,10 +281,10 @@ std::optional<StepApplier::Failure> StepApplier::TryMove(const JournalStep& step
   Errno err;
   MoveResult moved = MoveExactNoReplace(door_, step.from, step.to, err);
   if (moved == MoveResult::kFailed)
-    return Failure{failing + ": " + ReasonText(err.value()), DosCodeOf(err).value()};
+    return Failure{failing + ": " + ReasonText(err), DosCodeOf(err)};
   if (moved == MoveResult::kSourceMissing && !ExactEntryExists(door_, step.to))
-    return Failure{"neither " + step.from + " nor " + step.to + " is there", dos::kFileNotFound,
-                   true};
+    return Failure{"neither " + step.from + " nor " + step.to + " is there",
+                   DosCode(dos::kFileNotFound), true};
   return std::nullopt;
 }
 
@@ -322,12 +325,12 @@ std::optional<StepApplier::Failure> StepApplier::CheckHolds(const JournalStep& s
     try {
       ReadExactFile(door_, at, bytes);
     } catch (const RunTimeError& error) {
-      return Failure{at + " cannot be read: " + ErrorReason(error), error.code()};
+      return Failure{at + " cannot be read: " + ErrorReason(error), error.dosCode()};
     }
     if (bytes.size() == step.size && StagedChecksum(bytes) == step.checksum) return std::nullopt;
   }
   return Failure{JournalPath(step.from) + " is gone, and " + at + " does not hold its new text",
-                 dos::kFileNotFound, true};
+                 DosCode(dos::kFileNotFound), true};
 }
 
 void StepApplier::CheckMadeBeforeRetried() {

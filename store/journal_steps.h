@@ -44,7 +44,7 @@ class StepApplier {
  private:
   struct Failure {
     std::string problem;  // which file and why
-    int code = 0;         // the DOS code
+    DosCode code;
     bool damaged = false;
   };
   using Attempt = std::function<std::optional<Failure>()>;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/doorfs/door_dir.h"
+#include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/replacement_file.h"
 
 namespace vak {
@@ -18,19 +19,19 @@ class ArchiveSink {
   // target: the archive's spelling on disk, relative to the door directory.
   ArchiveSink(const DoorDir& door, std::string target) : file_(door, std::move(target)) {}
 
-  // Each returns 0 or the errno of the failure.
-  [[nodiscard]] int Begin();
-  [[nodiscard]] int Write(const void* data, size_t size);
+  // Each returns no code or the errno of the failure.
+  [[nodiscard]] Errno Begin();
+  [[nodiscard]] Errno Write(const void* data, size_t size);
   void Seek(uint64_t position) { position_ = position; }
   uint64_t Tell() const { return position_; }
   uint64_t Size() const { return size_; }
   // Puts the complete archive in place of the target, keeping the old
   // file's permission bits; until then an old archive stands untouched.
-  [[nodiscard]] int Commit();
+  [[nodiscard]] Errno Commit();
   void Rollback();
 
  private:
-  [[nodiscard]] int Flush();
+  [[nodiscard]] Errno Flush();
 
   ReplacementFile file_;  // removes a temporary that was never committed
   std::string buffer_;

@@ -46,8 +46,9 @@ struct FileSource {
   zip_error_t error;
 };
 
-zip_int64_t FailWith(zip_error_t& error, int zipError, int err) {
-  zip_error_set(&error, zipError, err);
+// The one place a failure's errno becomes the plain int libzip keeps.
+zip_int64_t FailWith(zip_error_t& error, int zipError, Errno err = Errno()) {
+  zip_error_set(&error, zipError, err.value());
   return -1;
 }
 
@@ -78,15 +79,16 @@ zip_int64_t OpenFile(FileSource& file) {
   PackJob& job = *file.job;
   const std::string& name = file.file.name;
   job.output.File("Adding", name);
-  if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED, 0);
+  if (job.output.Interrupted()) return FailWith(file.error, ZIP_ER_CANCELLED);
   file.taken = 0;
   file.atEnd = false;
   // A pack leaves the door: a link put in a room's place since it was
   // listed must not carry another file of the machine into it.
   file.fd.Reset(OpenDoorEntry(job.door.fd(), name, O_RDONLY | O_NOFOLLOW));
   if (!file.fd.IsOpen()) {
-    job.Fail("cannot read " + name + ": " + DosErrorWords(DosCodeFromErrno(errno, IoKind::kOpen)));
-    return FailWith(file.error, ZIP_ER_OPEN, errno);
+    const Errno err(errno);
+    job.Fail("cannot read " + name + ": " + DosErrorWords(DosCodeOf(err, IoKind::kOpen)));
+    return FailWith(file.error, ZIP_ER_OPEN, err);
   }
   return 0;
 }
@@ -104,9 +106,10 @@ zip_int64_t ReadFile(FileSource& file, void* data, zip_uint64_t length) {
       return n;
     }
     if (errno == EINTR) continue;
+    const Errno err(errno);
     file.job->Fail("cannot read " + file.file.name + ": " +
-                   DosErrorWords(DosCodeFromErrno(errno, IoKind::kRead)));
-    return FailWith(file.error, ZIP_ER_READ, errno);
+                   DosErrorWords(DosCodeOf(err, IoKind::kRead)));
+    return FailWith(file.error, ZIP_ER_READ, err);
   }
 }
 
@@ -134,7 +137,7 @@ zip_int64_t FileCallback(void* state, void* data, zip_uint64_t length, zip_sourc
       zip_error_fini(&file.error);
       return 0;
     default:
-      return FailWith(file.error, ZIP_ER_OPNOTSUPP, 0);
+      return FailWith(file.error, ZIP_ER_OPNOTSUPP);
   }
 }
 
@@ -144,10 +147,9 @@ struct SinkSource {
   std::string shownName;
   zip_error_t error;
 
-  zip_int64_t Check(int err) {
-    if (err == 0) return 0;
-    job->Fail("cannot write " + shownName + ": " +
-              DosErrorWords(DosCodeFromErrno(err, IoKind::kWrite)));
+  zip_int64_t Check(Errno err) {
+    if (!err) return 0;
+    job->Fail("cannot write " + shownName + ": " + DosErrorWords(DosCodeOf(err, IoKind::kWrite)));
     return FailWith(error, ZIP_ER_WRITE, err);
   }
 };
@@ -203,7 +205,7 @@ zip_int64_t SinkCallback(void* state, void* data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&sink.error, data, length);
     default:
-      return FailWith(sink.error, ZIP_ER_OPNOTSUPP, 0);
+      return FailWith(sink.error, ZIP_ER_OPNOTSUPP);
   }
 }
 

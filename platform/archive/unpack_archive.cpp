@@ -52,16 +52,17 @@ class TemporaryFolder {
     if (!path_.empty()) (void)TryRemoveFolderTree(door_, path_);
   }
 
-  int Create() {
+  // No code, or the errno of the failure.
+  Errno Create() {
     for (int attempt = 0; attempt < 1000; ++attempt) {
       std::string path = NextTemporaryName(parent_);
       if (::mkdirat(door_.fd(), path.c_str(), 0777) == 0) {
         path_ = path;
-        return 0;
+        return Errno();
       }
-      if (errno != EEXIST) return errno;
+      if (errno != EEXIST) return Errno(errno);
     }
-    return EEXIST;
+    return Errno(EEXIST);
   }
   const std::string& path() const { return path_; }
   void Release() { path_.clear(); }
@@ -162,9 +163,8 @@ zip_t* OpenWithLibzip(UnpackRun& run, ArchiveWindow& window, const ZipLayout& la
   return archive;
 }
 
-bool CannotWrite(UnpackRun& run, const std::string& name, int err) {
-  return run.Refuse("cannot write " + name + ": " +
-                    DosErrorWords(DosCodeFromErrno(err, IoKind::kWrite)));
+bool CannotWrite(UnpackRun& run, const std::string& name, Errno err) {
+  return run.Refuse("cannot write " + name + ": " + DosErrorWords(DosCodeOf(err, IoKind::kWrite)));
 }
 
 // Reads one entry into the folder, never taking more bytes than the entry
@@ -178,8 +178,9 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
   std::string path = JoinPath(folder, entry.name);
   UniqueFd out(OpenDoorEntry(run.door.fd(), path, O_WRONLY | O_CREAT | O_EXCL));
   if (!out.IsOpen()) {
+    const Errno err(errno);  // before libzip's clean-up can touch it
     zip_fclose(file);
-    return CannotWrite(run, entry.name, errno);
+    return CannotWrite(run, entry.name, err);
   }
   uint64_t taken = 0;
   std::string damage;
@@ -194,7 +195,7 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
     }
     if (Errno err = TryWriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
       zip_fclose(file);
-      return CannotWrite(run, entry.name, err.value());
+      return CannotWrite(run, entry.name, err);
     }
   }
   zip_fclose(file);
@@ -206,7 +207,7 @@ bool UnpackEntry(UnpackRun& run, zip_t* archive, const TakenEntry& entry, const 
     struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
     ::futimens(out.get(), times);
   }
-  if (Errno err = out.TryClose()) return CannotWrite(run, entry.name, err.value());
+  if (Errno err = out.TryClose()) return CannotWrite(run, entry.name, err);
   return true;
 }
 
@@ -216,7 +217,7 @@ bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destin
   bool intoExisting = SplitDosPath(destination).empty() || run.door.IsDirectory(destination);
   if (!intoExisting) {
     if (DosCode code = run.door.TryRenameNoReplace(folder.path(), destination))
-      return run.Refuse("cannot make " + ShownName(destination) + ": " + DosErrorWords(code.value()));
+      return run.Refuse("cannot make " + ShownName(destination) + ": " + DosErrorWords(code));
     folder.Release();
     return true;
   }
@@ -225,7 +226,7 @@ bool PlaceFiles(UnpackRun& run, TemporaryFolder& folder, std::string_view destin
   try {
     MoveFilesToFolder(run.door, folder.path(), names, destination, OnExisting::kReplace);
   } catch (const RunTimeError& error) {
-    run.output.Line("PKUNZIP: Cannot place the unpacked files: " + DosErrorWords(error.code()));
+    run.output.Line("PKUNZIP: Cannot place the unpacked files: " + DosErrorWords(error.dosCode()));
     return false;
   }
   return true;
@@ -245,7 +246,7 @@ bool UnpackOpenArchive(UnpackRun& run, int fd, std::string_view destination) {
   TemporaryFolder folder(run.door,
                          intoDoor ? "" : FolderOf(run.door.SpellingForWrite(destination)));
   bool unpacked = true;
-  if (int err = folder.Create()) unpacked = CannotWrite(run, "a folder for the files", err);
+  if (Errno err = folder.Create()) unpacked = CannotWrite(run, "a folder for the files", err);
   std::vector<char> buffer(kReadChunk);
   run.output.StartFiles(taken.size(), "Unpacking");
   for (size_t i = 0; unpacked && i < taken.size(); ++i)

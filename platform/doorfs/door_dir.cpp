@@ -201,7 +201,7 @@ DosCode DoorDir::ForEachEntry(std::string_view dosDir,
   std::string folder(dosDir);
   int dirFd = OpenDoorEntry(fd_.get(), folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   if (dirFd < 0) return DosCodeOf(Errno(errno), IoKind::kOpen);
-  return DosCode(ListOpenFolder(dirFd, visit));
+  return ListOpenFolder(dirFd, visit);
 }
 
 std::vector<std::string> DoorDir::ListMatching(std::string_view dosDir,

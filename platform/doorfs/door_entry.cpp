@@ -98,23 +98,23 @@ int StatDoorEntry(int dirFd, const std::string& path, struct stat& st) {
   return ::fstatat(dirFd, path.c_str(), &st, IsWorkPath(path) ? AT_SYMLINK_NOFOLLOW : 0);
 }
 
-int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
+DosCode ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit) {
   return ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char) { visit(name); });
 }
 
-int ListOpenFolderTyped(int folderFd,
-                        const std::function<void(std::string_view name, unsigned char type)>& visit) {
+DosCode ListOpenFolderTyped(
+    int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit) {
   // Closed on every way out, a visitor that throws too.
   UniqueFd folder(folderFd);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folder.get()), &::closedir);
-  if (!dir) return DosCodeFromErrno(errno, IoKind::kOpen);
+  if (!dir) return DosCodeOf(Errno(errno), IoKind::kOpen);
   folder.Release();  // the listing closes it now
-  int code = 0;
+  DosCode code;
   for (;;) {
     errno = 0;
     struct dirent* entry = ::readdir(dir.get());
     if (!entry) {
-      if (errno != 0) code = DosCodeFromErrno(errno, IoKind::kRead);
+      code = DosCodeOf(Errno(errno), IoKind::kRead);
       break;
     }
     std::string_view name(entry->d_name);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/doorfs/dos_error.h"
+
 namespace vak {
 
 // The names of vakedit's own work entries, case-blind: its temporaries and
@@ -38,13 +40,13 @@ int OpenDoorEntry(int dirFd, const std::string& path, int flags, mode_t mode = 0
 int StatDoorEntry(int dirFd, const std::string& path, struct stat& st);
 
 // Calls back with every name of the folder open on `folderFd` ("." and
-// ".." left out) and closes it. 0, or the DOS code when the folder could
-// not be read whole.
-int ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit);
+// ".." left out) and closes it. No code, or the DOS code when the folder
+// could not be read whole.
+DosCode ListOpenFolder(int folderFd, const std::function<void(std::string_view name)>& visit);
 // The same with the type the listing gives each entry (DT_REG, DT_DIR,
 // DT_LNK...; DT_UNKNOWN where the file system does not say), which spares
 // a status call per entry of a folder of thousands of rooms.
-int ListOpenFolderTyped(int folderFd,
-                        const std::function<void(std::string_view name, unsigned char type)>& visit);
+DosCode ListOpenFolderTyped(
+    int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit);
 
 }  // namespace vak

@@ -63,18 +63,19 @@ RunTimeError::RunTimeError(int code, std::string_view file, std::string_view ver
       verb_(verb),
       err_(err) {}
 
-std::string DosCodeMeaning(int code) {
-  const CodeWords* words = WordsOf(code);
+std::string DosCodeMeaning(DosCode code) {
+  const CodeWords* words = WordsOf(code.value());
   return words ? words->sentence : "general failure";
 }
 
-std::string DosErrorWords(int code) {
-  const CodeWords* words = WordsOf(code);
-  return words ? words->terse : "DOS error " + std::to_string(code);
+std::string DosErrorWords(DosCode code) {
+  const CodeWords* words = WordsOf(code.value());
+  return words ? words->terse : "DOS error " + std::to_string(code.value());
 }
 
 std::string ErrorReason(const RunTimeError& error) {
-  return error.systemError() != 0 ? ReasonText(error.systemError()) : DosCodeMeaning(error.code());
+  return error.systemError() != 0 ? ReasonText(error.systemError())
+                                  : DosCodeMeaning(error.dosCode());
 }
 
 std::string DiagnosticLine(const RunTimeError& error) {

@@ -62,7 +62,9 @@ class RunTimeError : public std::runtime_error {
   RunTimeError(int code, std::string_view file, std::string_view verb, int err);
   RunTimeError(DosCode code, std::string_view file, std::string_view verb, int err)
       : RunTimeError(code.value(), file, verb, err) {}
+  // The DOS code, which is also the status the program exits with.
   int code() const { return code_; }
+  DosCode dosCode() const { return DosCode(code_); }
   const std::string& file() const { return file_; }
   const std::string& verb() const { return verb_; }
   int systemError() const { return err_; }
@@ -80,10 +82,13 @@ class RunTimeError : public std::runtime_error {
 std::string DiagnosticLine(const RunTimeError& error);
 // The system's reason for an errno, in lower case ("permission denied").
 std::string ReasonText(int err);
+inline std::string ReasonText(Errno err) {
+  return ReasonText(err.value());
+}
 // A DOS code in words ("access denied"), for failures that carry no errno.
-std::string DosCodeMeaning(int code);
+std::string DosCodeMeaning(DosCode code);
 // The same in an archiver's terse words ("disk full").
-std::string DosErrorWords(int code);
+std::string DosErrorWords(DosCode code);
 // Why the operation failed: the system's reason when known, else the code's.
 std::string ErrorReason(const RunTimeError& error);
 

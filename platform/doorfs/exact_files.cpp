@@ -39,10 +39,10 @@ ListedType ListedTypeOf(unsigned char type) {
 
 }  // namespace
 
-int ListDoorDirectory(const DoorDir& door,
-                      const std::function<void(std::string_view name, ListedType type)>& visit) {
+DosCode ListDoorDirectory(
+    const DoorDir& door, const std::function<void(std::string_view name, ListedType type)>& visit) {
   int folderFd = OpenDoorEntry(door.fd(), ".", O_RDONLY | O_DIRECTORY);
-  if (folderFd < 0) return DosCodeFromErrno(errno, IoKind::kOpen);
+  if (folderFd < 0) return DosCodeOf(Errno(errno), IoKind::kOpen);
   return ListOpenFolderTyped(folderFd, [&](std::string_view name, unsigned char type) {
     visit(name, ListedTypeOf(type));
   });

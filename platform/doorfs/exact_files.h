@@ -24,10 +24,10 @@ enum class ListedType : uint8_t { kPlainFile, kOther, kUnsure };
 
 // Calls back with every name of the door directory and what the listing
 // says it is, which spares a status call per entry of a directory of
-// thousands of rooms. 0, or the DOS code when the directory could not be
-// opened or read whole.
-int ListDoorDirectory(const DoorDir& door,
-                      const std::function<void(std::string_view name, ListedType type)>& visit);
+// thousands of rooms. No code, or the DOS code when the directory could
+// not be opened or read whole.
+DosCode ListDoorDirectory(const DoorDir& door,
+                          const std::function<void(std::string_view name, ListedType type)>& visit);
 
 // What an entry is, a symbolic link not followed.
 enum class EntryKind { kMissing, kLink, kFolder, kPlainFile, kOther };

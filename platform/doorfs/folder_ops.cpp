@@ -89,14 +89,16 @@ DosCode TryRemoveFolderTree(const DoorDir& door, std::string_view folder) {
   }
   int listFd = ::dup(opened.get());
   std::vector<std::string> entries;
-  int code = listFd < 0 ? DosCodeFromErrno(errno)
-                        : ListOpenFolder(listFd, [&](std::string_view name) { entries.emplace_back(name); });
-  for (size_t i = 0; code == 0 && i < entries.size(); ++i) {
+  DosCode code =
+      listFd < 0
+          ? DosCodeOf(Errno(errno))
+          : ListOpenFolder(listFd, [&](std::string_view name) { entries.emplace_back(name); });
+  for (size_t i = 0; !code && i < entries.size(); ++i) {
     if (::unlinkat(opened.get(), entries[i].c_str(), 0) != 0 && errno != ENOENT)
-      code = DosCodeFromErrno(errno);
+      code = DosCodeOf(Errno(errno));
   }
   opened.Reset();
-  if (code) return DosCode(code);
+  if (code) return code;
   if (::unlinkat(door.fd(), resolved->c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
     return DosCodeOf(Errno(errno));
   return DosCode();

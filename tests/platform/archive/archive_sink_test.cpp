@@ -47,12 +47,12 @@ class ArchiveSinkTest : public ::testing::TestWithParam<SinkCase> {
 
 TEST_P(ArchiveSinkTest, TheFileHoldsEveryWriteWhereItWasMade) {
   ArchiveSink sink(door.dir(), "PACK.ZIP");
-  ASSERT_EQ(sink.Begin(), 0);
+  ASSERT_EQ(sink.Begin(), Errno());
   for (const Placed& w : GetParam().writes) {
     sink.Seek(w.at);
-    ASSERT_EQ(sink.Write(w.bytes.data(), w.bytes.size()), 0);
+    ASSERT_EQ(sink.Write(w.bytes.data(), w.bytes.size()), Errno());
   }
-  ASSERT_EQ(sink.Commit(), 0);
+  ASSERT_EQ(sink.Commit(), Errno());
   std::string expected = Model(GetParam().writes);
   EXPECT_EQ(sink.Size(), expected.size());
   EXPECT_EQ(door.Read("PACK.ZIP"), expected);
@@ -77,13 +77,13 @@ TEST(ArchiveSinkFilesTest, APackInAFolderIsWrittenBesideItsTarget) {
   TempDoor door;
   door.Write("SAVE/OLD.TXT", "keep");
   ArchiveSink sink(door.dir(), "SAVE/PACK.ZIP");
-  ASSERT_EQ(sink.Begin(), 0);
-  ASSERT_EQ(sink.Write("PK", 2), 0);
+  ASSERT_EQ(sink.Begin(), Errno());
+  ASSERT_EQ(sink.Write("PK", 2), Errno());
   // The temporary sits in the target's folder, so that the rename into
   // place never crosses from one disk to another.
   EXPECT_EQ(door.Names("SAVE").size(), 2u);
   EXPECT_EQ(door.Names(), std::vector<std::string>{"SAVE"});
-  ASSERT_EQ(sink.Commit(), 0);
+  ASSERT_EQ(sink.Commit(), Errno());
   EXPECT_EQ(door.Read("SAVE/PACK.ZIP"), "PK");
   EXPECT_EQ(door.Names("SAVE"), (std::vector<std::string>{"OLD.TXT", "PACK.ZIP"}));
 }
@@ -95,14 +95,14 @@ TEST(ArchiveSinkFilesTest, AFailedOrAbandonedPackLeavesTheOldOneAndNothingOpen) 
   size_t before = OpenDescriptorCount();
   {
     ArchiveSink sink(door.dir(), "PACK.ZIP");
-    ASSERT_EQ(sink.Begin(), 0);
-    ASSERT_EQ(sink.Write("new", 3), 0);
+    ASSERT_EQ(sink.Begin(), Errno());
+    ASSERT_EQ(sink.Write("new", 3), Errno());
   }  // never committed
   {
     ArchiveSink sink(door.dir(), "DIR.ZIP");
-    ASSERT_EQ(sink.Begin(), 0);
-    ASSERT_EQ(sink.Write("new", 3), 0);
-    EXPECT_NE(sink.Commit(), 0);  // a folder is not replaced by a file
+    ASSERT_EQ(sink.Begin(), Errno());
+    ASSERT_EQ(sink.Write("new", 3), Errno());
+    EXPECT_NE(sink.Commit(), Errno());  // a folder is not replaced by a file
   }
   EXPECT_EQ(OpenDescriptorCount(), before);
   EXPECT_EQ(door.Read("PACK.ZIP"), "old");
