@@ -38,11 +38,11 @@ struct StepFailure {
 };
 
 StepFailure FailedOn(const std::string& file, const std::string& step, Errno err) {
-  return {DosCodeOf(err), file, "cannot be " + step + ": " + ReasonText(err.value())};
+  return {DosCodeOf(err), file, "cannot be " + step + ": " + ReasonText(err)};
 }
 
 StepFailure FailedOn(const std::string& file, const std::string& step, const RunTimeError& error) {
-  return {DosCode(error.code()), file, "cannot be " + step + ": " + ErrorReason(error)};
+  return {error.dosCode(), file, "cannot be " + step + ": " + ErrorReason(error)};
 }
 
 std::string StagedPath(std::string_view name) {

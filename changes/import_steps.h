@@ -32,7 +32,6 @@ class ImportStepFailed : public RunTimeError {
   ImportStepFailed(ImportRun run, DosCode code, std::string stepFile, std::string reason)
       : RunTimeError(code), run_(run), stepFile_(std::move(stepFile)), reason_(std::move(reason)) {}
   ImportRun run() const { return run_; }
-  DosCode dosCode() const { return DosCode(code()); }
   const std::string& stepFile() const { return stepFile_; }
   const std::string& reason() const { return reason_; }
   // "RM9.VAK cannot be replaced: operation not permitted", as both faces
