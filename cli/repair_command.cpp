@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "changes/link_repair.h"
+#include "changes/room_directory.h"
 #include "cli/command.h"
 #include "cli/diagnostic.h"
 #include "cli/door_check.h"
@@ -60,41 +61,60 @@ int RefuseBadCount(const CliContext& context, const DoorDir& door, const std::st
 }
 
 // What the door holds after the repair for the sysop to look at (notices
-// aside). The status is 1 only when the repair left undone something it
-// set out to mend (a claim that changed hands before its release); faults
-// it never mends, and links it keeps because a claim guarded them, are
-// the sysop's to judge, so a nightly repair of a door with orphans
-// succeeds.
-int ReportLeft(const CliContext& context, const DoorDir& door, bool unmended) {
-  const int status = unmended ? exit_status::kFound : exit_status::kSuccess;
-  size_t left = 0;
+// aside), counted before anything is printed so that the job's bar goes on
+// through it: the findings left, or the line that says why they were not
+// counted.
+struct Left {
+  size_t findings = 0;
+  std::optional<std::string> uncounted;
+};
+
+Left CountLeft(const DoorDir& door, ChangeProgress& progress) {
+  Left left;
   try {
-    CheckDoor(door, [](long, long) {}).ForEachFinding([&](const Finding& finding) {
-      if (!IsNotice(finding.kind)) ++left;
+    CheckDoor(door, [&](long done, long total) {
+      progress.Step(static_cast<size_t>(done), static_cast<size_t>(total));
+    }).ForEachFinding([&](const Finding& finding) {
+      if (!IsNotice(finding.kind)) ++left.findings;
     });
   } catch (const RunTimeError& error) {
     // The repair is made and whole; only the count after it stopped (a
     // page lock that cannot be locked, a room that cannot be read). The
     // sysop is told so, never that nothing was changed.
     const auto* unusable = dynamic_cast<const LockFileUnusable*>(&error);
+    left.uncounted = unusable ? DiagnosticLine(unusable->statement()) : RunTimeErrorLine(error);
+  }
+  return left;
+}
+
+// The status is 1 only when the repair left undone something it set out
+// to mend (a claim that changed hands before its release); faults it never
+// mends, and links it keeps because a claim guarded them, are the sysop's
+// to judge, so a nightly repair of a door with orphans succeeds.
+int ReportLeft(const CliContext& context, const Left& left, bool unmended) {
+  const int status = unmended ? exit_status::kFound : exit_status::kSuccess;
+  if (left.uncounted) {
     context.out.flush();
-    context.err << (unusable ? DiagnosticLine(unusable->statement()) : RunTimeErrorLine(error))
-                << "; the findings left were not counted (run vakedit check)\n";
+    context.err << *left.uncounted << "; the findings left were not counted (run vakedit check)\n";
     return status;
   }
-  if (left > 0)
-    context.out << CountWords(left, "finding", "findings") << " left: run vakedit check\n";
+  if (left.findings > 0)
+    context.out << CountWords(left.findings, "finding", "findings") << " left: run vakedit check\n";
   return status;
 }
 
 int RepairJob(const CliContext& context, const DoorDir& door, const RepairOptions& options) {
   // One bar for the whole job: the rooms read, then the steps of the
-  // journal that fixes the links and the releases of stale claims (a dry
-  // run reads the rooms only); gone before anything is printed.
+  // journal that fixes the links and the releases of stale claims, then
+  // the rooms read again for the findings left (a dry run reads the rooms
+  // once only); gone before anything is printed.
   std::optional<JobProgress> bar(std::in_place, context, options.dryRun ? "rooms" : "steps");
+  const size_t roomsToCheck =
+      options.dryRun ? 0 : static_cast<size_t>(RoomDirectory(door).Rank(kHighestRoom));
+  JobPartProgress repair(*bar, 0, roomsToCheck);
   RepairPlan plan;
   try {
-    plan = PlanRepair(door, *bar,
+    plan = PlanRepair(door, repair,
                       options.dryRun ? RepairCount::kRoomsRead : RepairCount::kWholeRepair);
   } catch (const RunTimeError& error) {
     bar.reset();
@@ -114,12 +134,17 @@ int RepairJob(const CliContext& context, const DoorDir& door, const RepairOption
                 << " if repaired; nothing was changed\n";
     return exit_status::kSuccess;
   }
-  RepairDone done = ApplyRepair(door, plan, *bar);
+  RepairDone done = ApplyRepair(door, plan, repair);
+  if (done.refusal) {
+    bar.reset();
+    return ReportUnfinished(context, RefusedOutcome(*done.refusal));
+  }
+  JobPartProgress checking(*bar, repair.Through(), 0);
+  const Left left = CountLeft(door, checking);
   bar.reset();
-  if (done.refusal) return ReportUnfinished(context, RefusedOutcome(*done.refusal));
   PrintPlan(context, plan);
   context.out << "repaired: " << Summary(plan.links.size(), done.released.size()) << "\n";
-  return ReportLeft(context, door, done.released.size() < plan.staleClaims.size());
+  return ReportLeft(context, left, done.released.size() < plan.staleClaims.size());
 }
 
 }  // namespace

@@ -644,6 +644,34 @@ def case_repair_made_though_the_count_after_it_stops(args):
         check(node_table() == b"0\r\n0\r\nEND\r\n", "the claim was not released")
 
 
+def case_repair_prints_after_its_whole_job(args):
+    """On a terminal repair prints its result only once its whole job is
+    done, the rooms read again for the findings left included: its bar
+    counts that reading too, and is gone before the first line."""
+    need_strace()
+    with Door(args) as door:
+        trace = os.path.join(door.top, "trace")
+        # Standard output a terminal, where each line goes out as printed.
+        terminal, own = os.openpty()
+        try:
+            result = subprocess.run(
+                ["strace", "-f", "-o", trace, "-e", "trace=openat,write",
+                 os.path.abspath(args.vakedit), "-C", door.path, "repair"],
+                stdin=subprocess.DEVNULL, stdout=own, stderr=own, timeout=60)
+        finally:
+            os.close(own)
+            os.close(terminal)
+        check(result.returncode == 0, f"repair ended with {result.returncode}")
+        with open(trace, errors="replace") as f:
+            calls = f.read().splitlines()
+        rooms_read = [i for i, call in enumerate(calls)
+                      if re.search(r'openat\(.*"RM\d+\.VAK"', call)]
+        printed = [i for i, call in enumerate(calls) if re.search(r'write\(1, "repaired: ', call)]
+        check(rooms_read and printed, "no room read or no result line in the trace")
+        check(printed[0] > rooms_read[-1],
+              "repair printed its result before its last room was read")
+
+
 def case_help_lists_the_job_commands(args):
     result = subprocess.run([args.vakedit, "--help"], capture_output=True, text=True,
                             stdin=subprocess.DEVNULL)
@@ -733,6 +761,7 @@ CASES = {
     "repair_changes_only_the_links_it_names": case_repair_changes_only_the_links_it_names,
     "repair_made_though_the_count_after_it_stops":
         case_repair_made_though_the_count_after_it_stops,
+    "repair_prints_after_its_whole_job": case_repair_prints_after_its_whole_job,
     "help_lists_the_job_commands": case_help_lists_the_job_commands,
     "progress_on_terminal": case_progress_on_terminal,
 }
