@@ -6,6 +6,7 @@
 
 #include "platform/doorfs/dos_error.h"
 #include "platform/doorfs/exact_files.h"
+#include "platform/doorfs/folder_ops.h"
 #include "store/change_generation.h"
 #include "store/journal_steps.h"
 
@@ -141,15 +142,17 @@ AppliedChanges ChangeSet::Commit(const RemoveRoomFile& remove, const JournalStep
   // Before the commit marker: a generation that cannot be written stops
   // the change with nothing changed, as any file of the journal would.
   RaiseChangeGeneration(door_);
-  // The marker goes to the disk with the manifest in one sync, a wait less
-  // per change. No step is applied before that sync returns, so a power
-  // loss that kept the marker but not the whole manifest leaves a journal
-  // the next start finds damaged, with no room changed.
-  ExactNewFile marker(door_, JournalPath(kJournalCommit));
-  marker.Close();
-  manifest_->Sync();
+  // Every staged room and the manifest go to the disk before the marker
+  // exists: a marker kept by a power loss that lost a staged room's bytes
+  // would have the next start rename an empty file over a caller's room.
+  // One sync of the door's file system covers them all; a sync of each
+  // staged file would wait on the disk once a room.
   manifest_->Close();
   manifest_.reset();
+  SyncDoorFiles(door_);
+  // The marker is on the disk, by its folder's sync, before any step.
+  ExactNewFile marker(door_, JournalPath(kJournalCommit));
+  marker.Close();
   SyncExactDirectory(door_, std::string(kJournalFolder));
   SyncExactDirectory(door_, "");
   committed_ = true;

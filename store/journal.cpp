@@ -212,7 +212,10 @@ AppliedChanges ApplyJournalSteps(const DoorDir& door, const RemoveRoomFile& remo
   TextFileReader reader(OpenExactForReading(door, JournalPath(kJournalManifest)));
   StepApplier applier(door, remove, probe);
   applier.SetOperation(std::string(kUnnamedOperation));
-  if (resumed) applier.LoadRestaged();
+  if (resumed) {
+    applier.LoadRestaged();
+    applier.CheckStagedFiles();
+  }
   Relink relink;
   size_t index = 0;
   // A journal resumed is applied one step at a time in manifest order.

@@ -231,6 +231,10 @@ JournalStep StepApplier::Restage(const JournalStep& step, size_t index,
     ExactNewFile file(door_, staged);
     file.Write(bytes);
     if (std::optional<mode_t> mode = ExactFileMode(door_, step.to)) file.SetMode(*mode);
+    // On the disk before its record: a record kept by a power loss that
+    // lost these bytes would have the next start rename an empty file
+    // over the room.
+    file.Sync();
     file.Close();
   }
   // The record is on the disk before the rename, so a later start finds
@@ -255,8 +259,11 @@ StepApplier::ReplaceTry StepApplier::TryReplaceOnce(const JournalStep& manifestS
   // unlike the one read whose staged file is gone holds the staged bytes.
   if (step.readSize && ReadRoomIfThere(step.to, *step.readSize == 0, bytes) &&
       (bytes.size() != *step.readSize || StagedChecksum(bytes) != step.readChecksum) &&
-      ExactEntryExists(door_, JournalPath(step.from)))
+      ExactEntryExists(door_, JournalPath(step.from))) {
     step = Restage(step, index, bytes);
+  } else if (checkStaged_) {
+    if (std::optional<Failure> failure = CheckStaged(step)) return {failure, std::nullopt};
+  }
   Errno err = TryRenameExactReplacing(door_, JournalPath(step.from), step.to);
   if (err == Errno(ENOENT)) return {std::nullopt, step};
   if (err) return {Failure{failing + ": " + ReasonText(err), DosCodeOf(err)}, std::nullopt};
@@ -331,6 +338,20 @@ std::optional<StepApplier::Failure> StepApplier::CheckHolds(const JournalStep& s
   }
   return Failure{JournalPath(step.from) + " is gone, and " + at + " does not hold its new text",
                  DosCode(dos::kFileNotFound), true};
+}
+
+std::optional<StepApplier::Failure> StepApplier::CheckStaged(const JournalStep& step) const {
+  const std::string staged = JournalPath(step.from);
+  std::string bytes;
+  try {
+    ReadExactFile(door_, staged, bytes);
+  } catch (const RunTimeError& error) {
+    if (error.code() == dos::kFileNotFound) return std::nullopt;
+    throw;
+  }
+  if (bytes.size() == step.size && StagedChecksum(bytes) == step.checksum) return std::nullopt;
+  return Failure{staged + " does not hold the new text of " + step.to, DosCode(dos::kReadFault),
+                 true};
 }
 
 void StepApplier::CheckMadeBeforeRetried() {

@@ -29,6 +29,12 @@ class StepApplier {
   void SetRelink(Relink relink) { relink_ = std::move(relink); }
   // Takes in the rooms restaged by an earlier try at the journal.
   void LoadRestaged();
+  // Has each staged file read before its rename, and the journal taken
+  // for damaged unless it holds the bytes the journal records, so that a
+  // staged file a power loss cut short (a disk that lied about a sync, a
+  // journal of an older vakedit) never takes a caller's room. The run
+  // that staged the files reads them back from memory: it skips this.
+  void CheckStagedFiles() { checkStaged_ = true; }
   // Applies the step, or throws JournalStopped.
   void Apply(const JournalStep& step, size_t index);
   // Applies consecutive steps of a journal no earlier try touched: when
@@ -82,6 +88,10 @@ class StepApplier {
   void ApplyCount(const JournalStep& step);
   // Nothing when the room at holds the staged bytes of step.
   std::optional<Failure> CheckHolds(const JournalStep& step, const std::string& at) const;
+  // Nothing when the staged file of step holds the bytes the journal
+  // records, or is gone (renamed before); throws RunTimeError when it
+  // cannot be read.
+  std::optional<Failure> CheckStaged(const JournalStep& step) const;
   void CheckMadeBeforeRetried();
 
   const DoorDir& door_;
@@ -89,6 +99,7 @@ class StepApplier {
   const JournalStepProbe& probe_;
   std::string operation_;
   Relink relink_;
+  bool checkStaged_ = false;
   mutable std::mutex restagedLock_;  // replacements run on several threads
   std::map<size_t, JournalStep> restaged_;  // the latest restaging of a step, by index
   std::map<size_t, unsigned> restagings_;   // how many restagings a step's files name

@@ -160,8 +160,10 @@ TEST_F(JournalTest, DamagedCommittedJournalIsLeftForTheSysop) {
 }
 
 // A committed journal whose staged file is gone counts as applied only
-// where its room holds the staged bytes; anything else is damage that
-// stops the recovery, names the file and leaves the door and the journal.
+// where its room holds the staged bytes, and a staged file counts only when
+// it holds the bytes its step records (a power loss can leave one empty or
+// cut short); anything else is damage that stops the recovery, names the
+// file and leaves the door and the journal.
 TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
   const std::string staged = CrLf({"7", "Staged"});
   const std::string replaceRoom1 =
@@ -189,6 +191,23 @@ TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
       {"a move whose room and target are both gone",
        {{"MANIFEST", head + "MOVE\tRM3.VAK\tRM5.VAK\r\nEND\r\n"}, {"COMMIT", ""}},
        " neither RM3.VAK nor RM5.VAK is there" + damaged},
+      {"the staged file empty, as a power loss leaves it",
+       {{"MANIFEST", head + replaceRoom1 + "\r\nEND\r\n"}, {"COMMIT", ""}, {"R1", ""}},
+       " ~VAKJRNL/R1 does not hold the new text of RM1.VAK" + damaged},
+      {"the staged file cut short",
+       {{"MANIFEST", head + replaceRoom1 + "\r\nEND\r\n"},
+        {"COMMIT", ""},
+        {"R1", staged.substr(0, 4)}},
+       " ~VAKJRNL/R1 does not hold the new text of RM1.VAK" + damaged},
+      {"a restaged file empty behind its record",
+       {{"MANIFEST", head + replaceRoom1 + "\r\nEND\r\n"},
+        {"COMMIT", ""},
+        {"R1", staged},
+        {"A0.1", StepLine({StepKind::kReplace, "N0.1", "RM1.VAK", 0, 0, staged.size(),
+                           StagedChecksum(staged)}) +
+                     "\r\n"},
+        {"N0.1", ""}},
+       " ~VAKJRNL/N0.1 does not hold the new text of RM1.VAK" + damaged},
       {"a commit marker without a manifest", {{"COMMIT", ""}},
        " ~VAKJRNL/MANIFEST is missing. The journal of the interrupted change of the rooms in "
        "~VAKJRNL is damaged; it was left as it is."},
@@ -198,9 +217,11 @@ TEST_F(JournalTest, CommittedJournalThatDoesNotMatchTheDoorIsDamage) {
     LayStore(fresh);
     for (const auto& [name, bytes] : c.journal) fresh.Write("~VAKJRNL/" + name, bytes);
     DoorSnapshot before = SnapshotOf(fresh);
+    const std::vector<std::string> journal = fresh.Names("~VAKJRNL");
     Session on{console, fresh.dir()};
     EXPECT_EQ(RecoveredLine(on.door, on.journalProbe), c.line) << c.what;
     EXPECT_EQ(SnapshotOf(fresh), before) << c.what;
+    EXPECT_EQ(fresh.Names("~VAKJRNL"), journal) << c.what;
   }
 }
 
