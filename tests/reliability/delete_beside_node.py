@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A door node commits a page behind room 100 while `vakedit delete 200`
 stands between reading room 100 and replacing it with its relinked copy.
-The window is held open by a delay on the manifest's fdatasync, right
+The window is held open by a delay on the journal folder's fsync, right
 after the commit marker appears. Afterwards room 100 must keep both
 changes: the node's link to its new page, and the link to room 200
 cleared; the new page must be no orphan."""
@@ -51,11 +51,12 @@ def main():
     with tempfile.TemporaryDirectory(prefix="vakdelnode.") as work:
         door = os.path.join(work, "door")
         make_door(door)
-        # Only the manifest's sync: the lock file's generation is synced
-        # before the commit marker appears.
+        # Only the folder's first sync, the one that makes the marker
+        # durable: the staged rooms, the manifest and the lock file's
+        # generation are synced before the marker appears.
         delayed = ["strace", "-f", "-qq", "-o", "/dev/null",
-                   "-P", os.path.join(door, "~VAKJRNL", "MANIFEST"), "-e", "trace=fdatasync",
-                   "-e", f"inject=fdatasync:delay_enter={DELAY_US}:when=1"]
+                   "-P", os.path.join(door, "~VAKJRNL"), "-e", "trace=fsync",
+                   "-e", f"inject=fsync:delay_enter={DELAY_US}:when=1"]
         delete = subprocess.Popen(delayed + [args.vakedit, "-C", door, "delete", str(DELETED)],
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, env=fx.traced_env())

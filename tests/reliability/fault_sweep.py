@@ -26,7 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import door_fixture as fx  # noqa: E402
 
-SYSCALLS = ["openat", "write", "fsync", "fdatasync", "rename", "renameat", "renameat2",
+SYSCALLS = ["openat", "write", "fsync", "fdatasync", "syncfs", "rename", "renameat", "renameat2",
             "link", "linkat", "unlink", "unlinkat"]
 ERRORS = {"ENOSPC": {101}, "EIO": {160, 161, 162}, "EACCES": {5}}
 TRACE_LINE = re.compile(r"^(\d+ +)?(\w+)\((.*)")
