@@ -92,17 +92,34 @@ Staged StagePack(const DoorDir& door, const std::string& pack, const CommandOutp
   return {journal, std::nullopt};
 }
 
+// The steps past a commit record, counted as a unit a room of the journal
+// put in place and one for the rest (the count file written, the rooms the
+// pack lacks removed, the staging folder and the journal gone): the end is
+// told only once the journal is gone. Gives the units counted.
+size_t CompleteCountingRooms(const DoorDir& door, const ImportJournal& journal, ImportRun run,
+                             ChangeProgress& progress) {
+  const size_t units = journal.rooms.size() + 1;
+  CompleteImport(door, journal, run,
+                 [&](size_t inPlace, size_t) { progress.Step(inPlace, units); });
+  progress.Step(units, units);
+  return units;
+}
+
 // An import another copy of vakedit committed and left unfinished is
-// completed before a new one may take its staging folder and journal.
-void CompletePendingImport(const DoorDir& door) {
+// completed before a new one may take its staging folder and journal. Its
+// steps are the first part of this import's bar, which goes on past them
+// (to a unit at least, before the pack's files are known). Gives the
+// units counted.
+size_t CompletePendingImport(const DoorDir& door, ChangeProgress& progress) {
   std::optional<ImportJournal> pending = ReadImportJournal(door);
-  if (pending && pending->phase != ImportPhase::kStage && pending->phase != ImportPhase::kDamaged) {
-    // Completed by this change, which raises the generation once more
-    // before its own commit record. A step of it that fails stops this
-    // import, which the sysop is told.
-    (void)TryRaiseChangeGeneration(door);
-    CompleteImport(door, *pending, ImportRun::kImport);
-  }
+  if (!pending || pending->phase == ImportPhase::kStage || pending->phase == ImportPhase::kDamaged)
+    return 0;
+  // Completed by this change, which raises the generation once more
+  // before its own commit record. A step of it that fails stops this
+  // import, which the sysop is told.
+  (void)TryRaiseChangeGeneration(door);
+  JobPartProgress part(progress, 0, 1);
+  return CompleteCountingRooms(door, *pending, ImportRun::kImport, part);
 }
 
 }  // namespace
@@ -133,12 +150,17 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     result.outcome = ClaimHeldOutcome();
     return result;
   }
-  CompletePendingImport(door);
-  // The bar counts the files unpacked, then the rooms put in place.
+  const size_t pending = CompletePendingImport(door, progress);
+  // The bar counts the files unpacked, then the rooms put in place and the
+  // rest of the steps past the commit record. PKUNZIP tells of each file
+  // as it takes it up: the files before it count as unpacked, all of them
+  // once they are in the staging folder. Until the commit record names
+  // the rooms, each file is reckoned a room to put in place.
+  JobPartProgress own(progress, pending, 0);
   size_t unpacked = 0;
-  Staged staged = StagePack(door, result.packPath, output, [&](size_t done, size_t total) {
+  Staged staged = StagePack(door, result.packPath, output, [&](size_t begun, size_t total) {
     unpacked = total;
-    progress.Step(done, 2 * total);
+    own.Step(begun - 1, 2 * total + 1);
   });
   if (staged.refusal) {
     result.outcome = RefusedOutcome(*staged.refusal);
@@ -146,13 +168,10 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
     result.outcome = FailedOutcome({FailureKind::kPackNotUnpacked, result.packPath,
                                     "could not be unpacked", "nothing was changed"});
   } else {
-    const size_t all = unpacked + staged.journal->rooms.size();
-    progress.Step(unpacked, all);
+    JobPartProgress completion(own, unpacked, 0);
     progress.PastCommit([&] {
-      CompleteImport(door, *staged.journal, ImportRun::kImport,
-                     [&](size_t done, size_t) { progress.Step(unpacked + done, all); });
+      CompleteCountingRooms(door, *staged.journal, ImportRun::kImport, completion);
     });
-    progress.Step(all, all);
     result.roomCount = staged.journal->roomCount;
     result.roomFiles = CountRoomFiles(staged.journal->rooms);
   }
@@ -176,7 +195,8 @@ std::optional<Recovery> RecoverImport(const DoorDir& door, ChangeProgress& progr
   // A copy may have shown a room between the crash and now, by the raise
   // the import made before it stopped: raised again.
   const bool raised = TryRaiseChangeGeneration(door);
-  progress.PastCommit([&] { CompleteImport(door, *journal, ImportRun::kCompletion); });
+  progress.PastCommit(
+      [&] { CompleteCountingRooms(door, *journal, ImportRun::kCompletion, progress); });
   return Recovery{RecoveryKind::kCompleted, kOperation, "", raised};
 }
 

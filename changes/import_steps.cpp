@@ -66,15 +66,19 @@ std::optional<StepFailure> MoveStagedRoomsIn(const DoorDir& door, const ImportJo
     staged.erase(at);
   }
   RequireExactWorkFolders(door, StagedPath("RM1.VAK"));
-  // Told on this thread alone, of the moves every thread has made.
-  std::atomic<size_t> moved{0};
+  // Told on this thread alone, of the moves every thread has made. The
+  // rooms a try before this one moved in count as in place, so that a try
+  // again goes on from where the last one stopped instead of from none.
+  const size_t rooms = journal.rooms.size();
+  std::atomic<size_t> inPlace{rooms - moves.size()};
   const std::thread::id teller = std::this_thread::get_id();
+  if (roomsMoved) roomsMoved(inPlace, rooms);
   return MakeCallsAtOnce<StepFailure>(moves.size(), [&](size_t i) -> std::optional<StepFailure> {
     const auto& [from, room] = moves[i];
     if (Errno err = TryRenameInCheckedFolders(door, from, *room))
       return FailedOn(*room, "replaced", err);
-    const size_t done = moved.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (roomsMoved && std::this_thread::get_id() == teller) roomsMoved(done, moves.size());
+    const size_t done = inPlace.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (roomsMoved && std::this_thread::get_id() == teller) roomsMoved(done, rooms);
     return std::nullopt;
   });
 }

@@ -53,8 +53,9 @@ class ImportStepFailed : public RunTimeError {
 // the next start.
 // Also finishes an import that an earlier version left in its backup or
 // install phase, and removes the folder it moved the old rooms into.
-// roomsMoved, when given, hears on the calling thread how many staged rooms
-// are in place of how many.
+// roomsMoved, when given, hears on the calling thread how many of the
+// journal's rooms are in place of how many, those an earlier try or run
+// moved in counted from the start.
 using RoomsMoved = std::function<void(size_t done, size_t total)>;
 void CompleteImport(const DoorDir& door, const ImportJournal& journal, ImportRun run,
                     const RoomsMoved& roomsMoved = {});

@@ -1,5 +1,6 @@
 #include "publish/publish_site.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -97,7 +98,9 @@ PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
   for (RoomNumber room = 1; room > 0 && room <= site.roomCount; ++room)
     if (directory.Exists(room)) rooms.push_back(room);
   const size_t pages = rooms.size();
-  const size_t total = 2 * pages;
+  // A door of no rooms still has its map and index to write: a unit at
+  // least, so that its bar does not stand at its end before them.
+  const size_t total = std::max<size_t>(2 * pages, 1);
   // Each room's page is read, made and written apart from every other's,
   // so several are made at once, their calls on the files overlapping.
   // The contents keep room order. The progress is told by this thread

@@ -32,7 +32,8 @@ struct PublishResult {
 // A refusal changes nothing. Throws SiteError or RunTimeError when a file
 // cannot be read or written; the previous site is then left as it was.
 // The progress counts a unit a room page, then as many for the map, which
-// reads every room again before its layout.
+// reads every room again before its layout (one unit for a door of no
+// rooms); it ends once the site is in place.
 PublishResult PublishSite(const DoorDir& door, const std::string& outdir,
                           std::ostream& diagnostics, const PublishOptions& options = {},
                           ChangeProgress& progress = NoProgress());

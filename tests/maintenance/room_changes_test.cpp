@@ -2,6 +2,7 @@
 // command line calls them: the progress they report, and the answers they
 // take as arguments instead of keys.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "changes/compact_change.h"
 #include "changes/delete_change.h"
 #include "changes/export_change.h"
+#include "changes/import_change.h"
+#include "changes/import_journal.h"
 #include "changes/link_repair.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
@@ -92,6 +95,9 @@ TEST_F(RoomChangesTest, ProgressEndsOnlyWithTheWholeJob) {
     long count;
     std::function<bool(ChangeProgress&)> run;
     std::function<bool()> inPlace;
+    // The units of work on the disk at a report, where the count may run
+    // ahead of them; none where it cannot.
+    std::function<size_t()> workDone = {};
   };
   auto count = [this](const std::string& expected) {
     return [this, expected] { return door.Read("VAK.DAT").starts_with(expected); };
@@ -108,6 +114,53 @@ TEST_F(RoomChangesTest, ProgressEndsOnlyWithTheWholeJob) {
     return !ApplyRepair(door.dir(), PlanRepair(door.dir(), progress, RepairCount::kWholeRepair),
                         progress)
                 .refusal;
+  };
+  const auto quiet = [](std::string_view) {};
+  // An import cut short past its commit record, room 1 in place already
+  // and these files of the pack still staged.
+  auto cutShort = [this](const std::vector<std::string>& staged) {
+    std::vector<std::string> rooms{"RM1.VAK"};
+    for (const std::string& name : staged) {
+      door.Write("~VAKIMP.NEW/" + name, name == "RMINFO.VAK" ? "2\r\n" : door.Read(name));
+      rooms.push_back(name);
+    }
+    WriteImportJournal(door.dir(), ImportJournal{ImportPhase::kCommit, "2", {"1", "2", "3"}, rooms});
+  };
+  auto leaveImportCutShort = [cutShort] { cutShort({"RM2.VAK", "RMINFO.VAK"}); };
+  // The rooms packed, then a room and a count the pack does not hold.
+  auto import = [this, quiet, leaveImportCutShort](bool cutShortFirst) {
+    return [this, quiet, cutShortFirst, leaveImportCutShort](ChangeProgress& progress) {
+      if (!ExportRoomsChange(door.dir(), "SPRING", quiet).outcome.done()) return false;
+      Room(9, {"1"});
+      door.WriteCount(9, 1, 2, 3);
+      if (cutShortFirst) leaveImportCutShort();
+      return ImportRoomsChange(door.dir(), "SPRING", true, quiet, progress).outcome.done();
+    };
+  };
+  // The count file written, the rooms the pack lacks gone, the staging
+  // folder and the journal removed.
+  auto imported = [this](const std::string& roomCount, const std::string& roomLacked) {
+    return [this, roomCount, roomLacked] {
+      return door.Read("VAK.DAT").starts_with(roomCount + "\r\n") && !door.Exists(roomLacked) &&
+             !door.Exists("~VAKIMP.NEW") && !door.Exists("~VAKIMP.JNL");
+    };
+  };
+  auto filesIn = [this](const std::string& folder) {
+    auto entries = std::filesystem::directory_iterator(door.path() + "/" + folder);
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+  };
+  // The import's work on the disk: the files PKUNZIP has written whole in
+  // its temporary folder (~VAKnnnnnnnn.TMP), then once they are staged the
+  // pack's files and the rooms moved out of the staging folder.
+  auto importWork = [this, filesIn](size_t packFiles) {
+    return [this, filesIn, packFiles]() -> size_t {
+      if (door.Exists("~VAKIMP.NEW")) return 2 * packFiles - filesIn("~VAKIMP.NEW");
+      for (const std::string& name : door.Names())
+        if (name.starts_with("~VAK") && name.ends_with(".TMP") &&
+            std::filesystem::is_directory(door.path() + "/" + name))
+          return filesIn(name);
+      return SIZE_MAX;
+    };
   };
   const Case cases[] = {
       {"compact", {1, 2, 4, 7}, 7, compact, count("4\r\n")},
@@ -158,6 +211,47 @@ TEST_F(RoomChangesTest, ProgressEndsOnlyWithTheWholeJob) {
              .outcome.done();
        },
        [this] { return door.Exists("PACK/SPRING.PAK"); }},
+      // Four rooms and the pack's header.
+      {"import", {1, 2, 4, 7}, 7, import(false), imported("7", "RM9.VAK"), importWork(5)},
+      {"import, completing one cut short first",
+       {1, 2, 4, 7},
+       7,
+       import(true),
+       imported("7", "RM9.VAK")},
+      {"recover an import cut short",
+       {1, 2, 4, 7},
+       7,
+       [this, leaveImportCutShort](ChangeProgress& progress) {
+         leaveImportCutShort();
+         return RecoverImport(door.dir(), progress).has_value();
+       },
+       imported("2", "RM4.VAK")},
+      // Tried again, the rooms moved in by the try before count as in place.
+      {"recover an import whose room is stuck once",
+       {1, 2, 4, 7},
+       7,
+       [this, cutShort](ChangeProgress& progress) {
+         cutShort({"RM2.VAK", "RM4.VAK", "RMINFO.VAK"});
+         // A folder in its place stops room 2 until every other room is in.
+         door.dir().Remove("RM2.VAK");
+         (void)door.dir().TryMakeDirectory("RM2.VAK");
+         class Unsticking : public ChangeProgress {
+          public:
+           Unsticking(const TempDoor& door, ChangeProgress& shown) : door_(door), shown_(shown) {}
+           void Step(size_t done, size_t total) override {
+             if (door_.Exists("~VAKIMP.NEW") &&
+                 door_.Names("~VAKIMP.NEW") == std::vector<std::string>{"RM2.VAK"})
+               std::filesystem::remove(door_.path() + "/RM2.VAK");
+             shown_.Step(done, total);
+           }
+
+          private:
+           const TempDoor& door_;
+           ChangeProgress& shown_;
+         } unsticking(door, progress);
+         return RecoverImport(door.dir(), unsticking).has_value();
+       },
+       imported("2", "RM7.VAK")},
   };
   for (const Case& c : cases) {
     for (const std::string& name : door.Names())
@@ -172,6 +266,9 @@ TEST_F(RoomChangesTest, ProgressEndsOnlyWithTheWholeJob) {
       void Step(size_t done, size_t total) override {
         steps.emplace_back(done, total);
         if (done == total) endsInPlace.push_back(case_.inPlace());
+        if (case_.workDone) {
+          EXPECT_LE(done, case_.workDone()) << case_.job << " ran ahead";
+        }
       }
       std::vector<std::pair<size_t, size_t>> steps;
       std::vector<bool> endsInPlace;

@@ -147,6 +147,44 @@ TEST_F(PublishSiteTest, SiteHoldsEveryRoomOfTheCountTheContentsAuthorsMapAndStyl
 // Callers are shown no marks of the sysop's (orphans, rooms above the
 // count, pages being written) nor their legend; the sysop's own site keeps
 // them.
+// The bar of a publish stands at its end only once the site is in place,
+// and never runs back; a door of no rooms still has its index and map to
+// write after its pages.
+TEST_F(PublishSiteTest, ProgressEndsOnlyWithTheSiteInPlace) {
+  const fs::path site = place / "site";
+  class Watch : public ChangeProgress {
+   public:
+    explicit Watch(fs::path index) : index_(std::move(index)) {}
+    void Step(size_t done, size_t total) override {
+      steps.emplace_back(done, total);
+      if (done == total) endsInPlace.push_back(fs::exists(index_));
+    }
+    std::vector<std::pair<size_t, size_t>> steps;
+    std::vector<bool> endsInPlace;
+
+   private:
+    fs::path index_;
+  };
+  for (const bool noRooms : {false, true}) {
+    fs::remove_all(site);
+    if (noRooms) {
+      for (const std::string& name : door.Names())
+        if (name.starts_with("RM")) fs::remove(door.path() + "/" + name);
+      door.WriteCount(0);
+    }
+    Watch progress(site / "index.html");
+    std::ostringstream diagnostics;
+    ASSERT_EQ(PublishSite(door.dir(), site, diagnostics, {}, progress).refusal, "") << noRooms;
+    ASSERT_FALSE(progress.steps.empty()) << noRooms;
+    EXPECT_EQ(progress.endsInPlace, std::vector<bool>{true}) << noRooms;
+    EXPECT_EQ(progress.steps.back().first, progress.steps.back().second) << noRooms;
+    for (size_t i = 1; i < progress.steps.size(); ++i) {
+      EXPECT_LE(progress.steps[i - 1].first, progress.steps[i].first) << noRooms << " at " << i;
+      EXPECT_LE(progress.steps[i - 1].second, progress.steps[i].second) << noRooms << " at " << i;
+    }
+  }
+}
+
 TEST_F(PublishSiteTest, SysopMarksOnlyOnTheSysopsSite) {
   door.WriteLines("NODES.VAK", {"0", "0", "0", "0", "2", "1", "END"});
   for (bool sysop : {false, true}) {
