@@ -82,6 +82,14 @@ def stopped_pid(trace, session):
         time.sleep(0.01)
 
 
+def trace_end(trace):
+    """The last line strace wrote: what it last saw of the session, for a
+    case that went another way than the dry run."""
+    with open(trace, encoding="latin-1") as f:
+        lines = f.read().rstrip().splitlines()
+    return lines[-1].strip()[:160] if lines else "nothing"
+
+
 def strace_prefix(trace, syscall, action):
     return ["strace", "-f", "-qq", "-y", "-o", trace, "-e", f"trace={syscall}",
             "-e", f"inject={syscall}:{action}"]
@@ -196,6 +204,10 @@ class Sweep:
             except ProcessLookupError:
                 problem = problem or f"the paused session {pid} was gone"
         out, _ = first.communicate(timeout=60)
+        if problem and "was gone" in problem:
+            # Nothing of the sweep lets a paused session go on: whether it
+            # was killed or ran on tells an outside signal from a stop lost.
+            problem += f" (it ended with {first.returncode}; the trace ends: {trace_end(trace)})"
         if problem is None and first.returncode != expected_status:
             last = out.decode("latin-1").rstrip().splitlines()[-1:] or [""]
             problem = f"the paused session ended with {first.returncode} ({last[0].strip()})"
@@ -217,7 +229,11 @@ class Sweep:
             # A failed call is marked; a killed one never returns ("= ?").
             hits = [line.strip() for line in f
                     if "INJECTED" in line or line.rstrip().endswith("= ?")]
-        if not hits or not (door + "/" in hits[0] or door + ">" in hits[0]):
+        if not hits:
+            # The session ended before the call, or made it unharmed.
+            return tag, "", (f"no call was struck: the session ended with {status}; "
+                             f"the trace ends: {trace_end(trace)}"), False
+        if not (door + "/" in hits[0] or door + ">" in hits[0]):
             # The session took another course than the dry run's.
             return tag, "", f"the call struck is not on a door file: {hits[:1]}", False
         hit = hits[0][:120]
