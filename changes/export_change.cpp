@@ -45,14 +45,13 @@ RoomPackExport ExportRoomsChange(const DoorDir& door, std::string_view name,
   result.roomFiles = CountRoomFiles(names);
   int16_t roomCount = ReadRoomCountLine(door);
   WriteWholeFile(door, kPackInfoFileName, FormatInteger(roomCount) + "\r\n", Durability::kBulk);
-  // The archiver tells of each file as it takes it up: the bar counts the
-  // files before it as packed, and stands at its end only once the pack is
-  // in place, its last file compressed and the whole of it on the disk.
+  // The bar stands at its end only once the pack is in place, its last
+  // file compressed and the whole of it on the disk.
   size_t files = 0;
   const bool packed = PackMatchingFiles(door, pack, {std::string(kRoomFilePattern)}, output,
-                                        [&](size_t begun, size_t total) {
+                                        [&](size_t done, size_t total) {
                                           files = total;
-                                          progress.Step(begun - 1, total);
+                                          progress.Step(done, total);
                                         });
   if (!packed)
     result.outcome = FailedOutcome(

@@ -152,15 +152,14 @@ RoomPackImport ImportRoomsChange(const DoorDir& door, std::string_view name,
   }
   const size_t pending = CompletePendingImport(door, progress);
   // The bar counts the files unpacked, then the rooms put in place and the
-  // rest of the steps past the commit record. PKUNZIP tells of each file
-  // as it takes it up: the files before it count as unpacked, all of them
-  // once they are in the staging folder. Until the commit record names
-  // the rooms, each file is reckoned a room to put in place.
+  // rest of the steps past the commit record; the last file counts as
+  // unpacked once it is in the staging folder. Until the commit record
+  // names the rooms, each file is reckoned a room to put in place.
   JobPartProgress own(progress, pending, 0);
   size_t unpacked = 0;
-  Staged staged = StagePack(door, result.packPath, output, [&](size_t begun, size_t total) {
+  Staged staged = StagePack(door, result.packPath, output, [&](size_t done, size_t total) {
     unpacked = total;
-    own.Step(begun - 1, 2 * total + 1);
+    own.Step(done, 2 * total + 1);
   });
   if (staged.refusal) {
     result.outcome = RefusedOutcome(*staged.refusal);

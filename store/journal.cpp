@@ -122,6 +122,10 @@ RoomMark MarkOf(std::string_view bytes) {
   return {bytes.size(), StagedChecksum(bytes)};
 }
 
+bool HoldsStagedText(const JournalStep& step, std::string_view bytes) {
+  return bytes.size() == step.size && StagedChecksum(bytes) == step.checksum;
+}
+
 std::string StepLine(const JournalStep& step) {
   switch (step.kind) {
     case StepKind::kReplace:

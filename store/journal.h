@@ -65,6 +65,9 @@ struct RoomMark {
   uint64_t checksum = 0;
 };
 RoomMark MarkOf(std::string_view bytes);
+// Whether bytes are the new text a replacement step staged (its size and
+// checksum), wherever they are found: in the journal or in the room.
+bool HoldsStagedText(const JournalStep& step, std::string_view bytes);
 
 // One manifest line without its line end, and back.
 std::string StepLine(const JournalStep& step);

@@ -334,7 +334,7 @@ std::optional<StepApplier::Failure> StepApplier::CheckHolds(const JournalStep& s
     } catch (const RunTimeError& error) {
       return Failure{at + " cannot be read: " + ErrorReason(error), error.dosCode()};
     }
-    if (bytes.size() == step.size && StagedChecksum(bytes) == step.checksum) return std::nullopt;
+    if (HoldsStagedText(step, bytes)) return std::nullopt;
   }
   return Failure{JournalPath(step.from) + " is gone, and " + at + " does not hold its new text",
                  DosCode(dos::kFileNotFound), true};
@@ -349,7 +349,7 @@ std::optional<StepApplier::Failure> StepApplier::CheckStaged(const JournalStep& 
     if (error.code() == dos::kFileNotFound) return std::nullopt;
     throw;
   }
-  if (bytes.size() == step.size && StagedChecksum(bytes) == step.checksum) return std::nullopt;
+  if (HoldsStagedText(step, bytes)) return std::nullopt;
   return Failure{staged + " does not hold the new text of " + step.to, DosCode(dos::kReadFault),
                  true};
 }

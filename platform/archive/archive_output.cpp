@@ -34,7 +34,7 @@ void ArchiverOutput::StartFiles(size_t total, std::string_view progressWord) {
 }
 
 void ArchiverOutput::File(std::string_view verb, std::string_view name) {
-  ++done_;
+  // The files before this one are finished; this one is only taken up.
   if (progress_ && !pending_) {
     try {
       progress_(done_, total_);
@@ -42,6 +42,7 @@ void ArchiverOutput::File(std::string_view verb, std::string_view name) {
       pending_ = std::current_exception();
     }
   }
+  ++done_;
   if (total_ <= kListedFileLimit) {
     Send("  " + std::string(verb) + ": " + ShownName(name) + "\r\n");
     return;

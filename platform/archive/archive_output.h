@@ -17,7 +17,8 @@ namespace vak {
 inline constexpr size_t kListedFileLimit = 12;
 
 // The files done of all, for a caller that counts them itself (the command
-// line's bar).
+// line's bar): told as each file is taken up, of those before it, so the
+// last file's work and the archive's completion are never counted ahead.
 using FileProgress = std::function<void(size_t done, size_t total)>;
 
 class ArchiverOutput {

@@ -77,9 +77,7 @@ def main():
                                 f"{wrong[:5]}")
             if fx.leftovers(door):
                 problems.append(f"rename {ordinal}: left in the door: {fx.leftovers(door)}")
-    for problem in problems:
-        print("FAIL", problem)
-    sys.exit(1 if problems else 0)
+    fx.exit_with(problems)
 
 
 if __name__ == "__main__":

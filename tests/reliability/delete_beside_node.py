@@ -83,9 +83,7 @@ def main():
                 problems.append(f"the node's page RM{new_room}.VAK is gone")
         if fx.leftovers(door):
             problems.append(f"left in the door: {fx.leftovers(door)}")
-        for problem in problems:
-            print("FAIL", problem)
-        sys.exit(1 if problems else 0)
+        fx.exit_with(problems)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import zipfile
 
 CRLF = "\r\n"
@@ -158,6 +159,13 @@ def journals(path):
 def leftovers(path):
     """Every journal and temporary the program left in the door."""
     return journals(path) + temporaries(path)
+
+
+def exit_with(problems):
+    """Prints each problem as a FAIL line and ends the test, failed if any."""
+    for problem in problems:
+        print("FAIL", problem)
+    sys.exit(1 if problems else 0)
 
 
 def node_table_problem(data):

@@ -136,9 +136,7 @@ def main():
             problem = f"ended with {status}" if status != 0 else order_problem(lines)
             if problem:
                 problems.append(f"{' '.join(arguments)}: {problem}")
-    for problem in problems:
-        print("FAIL", problem)
-    sys.exit(1 if problems else 0)
+    fx.exit_with(problems)
 
 
 if __name__ == "__main__":
